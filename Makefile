@@ -1,0 +1,43 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD      ?= build
+SAN_BUILD  ?= build-san
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+SAN_CXX    := $(shell command -v clang++ 2>/dev/null || command -v g++)
+GAME       := $(BUILD)/game
+
+.PHONY: all build run test unit-san deps clean
+
+all: build
+
+deps:
+	@./tools/ensure-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The editor on a copy of the demo game folder, made the first time, so that the
+# shipped demo stays clean and edits last between runs.
+run: build
+	@if [ ! -d $(GAME) ]; then cp -R demo $(GAME); fi
+	cd $(GAME) && exec ../vrxu
+
+$(SAN_BUILD)/CMakeCache.txt: | deps
+	CXX=$(SAN_CXX) cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_SANITIZE=ON \
+	  -DVRXU_E2E=OFF -DVRXU_BENCH=OFF \
+	  -DVRXU_FUZZ=$(if $(findstring clang,$(SAN_CXX)),ON,OFF)
+
+unit-san: $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every test: unit and end-to-end, then the unit tests (and the fuzzer, with clang)
+# under address and undefined-behaviour sanitizers.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) unit-san
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

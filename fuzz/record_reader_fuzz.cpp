@@ -1,0 +1,61 @@
+// Reads a random byte stream through a random sequence of readText, readNumber and
+// atEnd. The first bytes of the input choose the sequence; the rest is the file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "records/record_file.h"
+
+namespace {
+
+std::string folder() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/vrxu-fuzz-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    return std::string(pattern);
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::size_t opsLength = std::min<std::size_t>(data[0] % 32 + 1, size - 1);
+  const std::uint8_t* ops = data + 1;
+  const std::string bytes(reinterpret_cast<const char*>(data + 1 + opsLength),
+                          size - 1 - opsLength);
+  const std::string name = folder() + "/FUZZ.DAT";
+  {
+    vrxu::RecordFile writer;  // the plain bytes go in unchanged
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  vrxu::RecordFile file;
+  file.openForReading(name);
+  try {
+    for (std::size_t i = 0; i < 64; ++i) {
+      switch (ops[i % opsLength] % 3) {
+        case 0: {
+          const std::string text = file.readText();
+          if (text.size() > bytes.size()) std::abort();
+          break;
+        }
+        case 1:
+          (void)file.readNumber();
+          break;
+        default:
+          (void)file.atEnd();
+      }
+    }
+  } catch (const vrxu::FatalError& e) {
+    if (e.message() != "Input past end of file" && e.message() != "Overflow") std::abort();
+  }
+  file.closeFile();
+  return 0;
+}

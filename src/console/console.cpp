@@ -1,0 +1,187 @@
+#include "console/console.h"
+
+#include "console/fatal_error.h"
+#include "records/number_text.h"
+
+namespace vrxu {
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) throw FatalError(messages::kIllegalFunctionCall);
+}
+
+constexpr int kAfterLastColumn = kColumns + 1;
+
+}  // namespace
+
+Console::Console(Terminal& terminal) : terminal_(terminal) {}
+
+void Console::setDisplayMode() {
+  foreground_ = 7;
+  frame_.background = 0;
+  top_ = 1;
+  bottom_ = kRows - 1;
+  clearRows(1, kRows);
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::setColours(int foreground, int background) {
+  require(foreground >= 0 && foreground <= 15 && background >= 0 && background <= 63);
+  foreground_ = foreground;
+  frame_.background = background;
+}
+
+void Console::clearRows(int first, int last) {
+  for (int r = first; r <= last; ++r) {
+    frame_.cells[r - 1].fill(Cell{' ', static_cast<std::uint8_t>(foreground_)});
+  }
+}
+
+void Console::clearScreen() {
+  clearRows(1, kRows);
+  row_ = top_;
+  column_ = 1;
+}
+
+void Console::clearScrollRegion() {
+  clearRows(top_, bottom_);
+  row_ = top_;
+  column_ = 1;
+}
+
+void Console::setScrollRegion(int top, int bottom) {
+  require(top >= 1 && top <= bottom && bottom <= kRows);
+  top_ = top;
+  bottom_ = bottom;
+  row_ = top;
+  column_ = 1;
+}
+
+void Console::resetScrollRegion() {
+  top_ = 1;
+  bottom_ = kRows;
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::placeCursor(int row, int column) {
+  require(((row >= top_ && row <= bottom_) || row == kRows) && column >= 1 && column <= kColumns);
+  row_ = row;
+  column_ = column;
+}
+
+void Console::placeCursor(int column) {
+  require(column >= 1 && column <= kColumns);
+  column_ = column;
+}
+
+// A line break on the region's bottom row, or on row 25 below it, scrolls the region
+// and leaves the cursor on the region's bottom row.
+int Console::rowAfterBreak() const {
+  return (row_ == bottom_ || row_ == kRows) ? bottom_ : row_ + 1;
+}
+
+int Console::cursorRow() const { return column_ == kAfterLastColumn ? rowAfterBreak() : row_; }
+
+void Console::lineBreak() {
+  if (row_ == bottom_ || row_ == kRows) {
+    for (int r = top_; r < bottom_; ++r) frame_.cells[r - 1] = frame_.cells[r];
+    clearRows(bottom_, bottom_);
+  }
+  row_ = rowAfterBreak();
+  column_ = 1;
+}
+
+void Console::put(std::uint8_t character) {
+  if (column_ == kAfterLastColumn) lineBreak();
+  frame_.cells[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_)};
+  ++column_;
+}
+
+void Console::control(std::uint8_t code) {
+  switch (code) {
+    case 7:
+      ++frame_.bells;
+      break;
+    case 9:
+      do put(' ');
+      while ((column_ - 1) % 8 != 0);
+      break;
+    case 10:
+    case 13:
+      lineBreak();
+      break;
+    case 11:
+      row_ = top_;
+      column_ = 1;
+      break;
+    case 12:
+      clearScrollRegion();
+      break;
+    case 28:  // right
+      if (column_ < kColumns) {
+        ++column_;
+      } else if (row_ < bottom_) {
+        ++row_;
+        column_ = 1;
+      }
+      break;
+    case 29:  // left
+      if (column_ > 1) {
+        column_ = column_ == kAfterLastColumn ? kColumns : column_ - 1;
+      } else if (row_ > top_ && row_ <= bottom_) {
+        --row_;
+        column_ = kColumns;
+      }
+      break;
+    case 30:  // up
+      if (row_ > top_ && row_ <= bottom_) --row_;
+      break;
+    case 31:  // down
+      if (row_ < bottom_) ++row_;
+      break;
+  }
+}
+
+void Console::writeText(std::string_view text) {
+  const int columnsLeft = kAfterLastColumn - column_;
+  if (static_cast<int>(text.size()) > columnsLeft && column_ != 1) lineBreak();
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    switch (byte) {
+      case 7: case 9: case 10: case 11: case 12: case 13: case 28: case 29: case 30: case 31:
+        control(byte);
+        break;
+      default:
+        put(byte);
+    }
+  }
+}
+
+void Console::writeLine(std::string_view text) {
+  writeText(text);
+  lineBreak();
+}
+
+void Console::writeNumber(float value) {
+  std::string text = value < 0 ? "" : " ";
+  text += numberText(value);
+  text += ' ';
+  writeText(text);
+}
+
+std::string Console::pollKey() { return terminal_.pollKey(); }
+
+std::string Console::waitKey() { return terminal_.waitKey(frame_); }
+
+void Console::show() { terminal_.show(frame_); }
+
+std::string Console::rowText(int row) const {
+  std::string text;
+  for (const Cell& c : frame_.cells[row - 1]) text += static_cast<char>(c.character);
+  return text;
+}
+
+}  // namespace vrxu

@@ -1,0 +1,61 @@
+// Console: the 25 x 80 text screen the program draws on, as a plain in-memory model
+// (cells, colours, cursor, scroll region), and its keyboard. It knows nothing of
+// escape sequences: a Terminal draws its frame and delivers its keys. Rows and columns
+// are 1-based; every argument out of range throws FatalError("Illegal function call").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+namespace vrxu {
+
+class Console {
+ public:
+  explicit Console(Terminal& terminal);
+
+  void setDisplayMode();  // empty screen, cursor 1,1, scroll region 1 to 24
+  void setColours(int foreground, int background);  // 0 to 15, 0 to 63
+  void clearScreen();       // all rows; cursor to the region's top row, column 1
+  void clearScrollRegion();  // the region's rows; cursor as clearScreen
+  void setScrollRegion(int top, int bottom);  // cursor top,1
+  void resetScrollRegion();                   // rows 1 to 25; cursor 1,1
+  void placeCursor(int row, int column);      // row in the region or 25
+  void placeCursor(int column);               // keeps the row
+  int cursorRow() const;  // at column 81, the row the next character goes to
+  void writeText(std::string_view text);
+  void writeLine(std::string_view text);
+  void writeNumber(float value);  // a blank unless negative, the number text, a blank
+
+  std::string pollKey();  // never waits
+  std::string waitKey();  // draws the screen, then waits for a key
+  void show();            // draws the screen now
+
+  // What the model holds, for drawing and for tests.
+  const Frame& frame() const { return frame_; }
+  const Cell& cell(int row, int column) const { return frame_.cells[row - 1][column - 1]; }
+  std::string rowText(int row) const;  // the 80 characters of a row
+  int cursorColumn() const { return column_; }  // 1 to 81
+  int regionTop() const { return top_; }
+  int regionBottom() const { return bottom_; }
+  int foreground() const { return foreground_; }
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  void put(std::uint8_t character);
+  void lineBreak();
+  int rowAfterBreak() const;
+  void clearRows(int first, int last);
+  void control(std::uint8_t code);
+
+  Terminal& terminal_;
+  Frame frame_;
+  int foreground_ = 7;
+  int row_ = 1;
+  int column_ = 1;
+  int top_ = 1;
+  int bottom_ = 24;
+};
+
+}  // namespace vrxu

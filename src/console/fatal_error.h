@@ -1,0 +1,62 @@
+// FatalError: the one error path of the program. Every failing file or console
+// operation throws it with the message the user reads; main() catches it once and
+// shows the fatal error report. It owns nothing but its texts.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vrxu {
+
+// The place in the code that failed, shown in the report as SSSS:OOOO. It is taken
+// from the throwing file's name and line, so it is the same in every run of a build.
+struct CodeLocation {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+
+  static CodeLocation here(const char* file = __builtin_FILE(), int line = __builtin_LINE());
+  std::string text() const;  // "0F3A:0012"
+};
+
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& message, std::string fileName = {},
+                      CodeLocation where = CodeLocation::here(__builtin_FILE(), __builtin_LINE()))
+      : std::runtime_error(message), message_(message), fileName_(std::move(fileName)),
+        where_(where) {}
+
+  const std::string& message() const { return message_; }
+  const std::string& fileName() const { return fileName_; }
+  CodeLocation where() const { return where_; }
+
+ private:
+  std::string message_;
+  std::string fileName_;
+  CodeLocation where_;
+};
+
+// Thrown out of a key wait when SIGTERM, SIGHUP or SIGINT arrived: the program
+// unwinds (discarding a file being written), restores the terminal and exits with
+// 128 plus the signal number.
+struct SignalExit {
+  int signalNumber;
+};
+
+namespace messages {
+inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+inline constexpr const char* kSubscriptOutOfRange = "Subscript out of range";
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kAccessError = "Path/File access error";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kTooManyFiles = "Too many files";
+inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kDiskNotReady = "Disk not ready";
+inline constexpr const char* kDiskMediaError = "Disk-media error";
+inline constexpr const char* kDeviceIoError = "Device I/O error";
+inline constexpr const char* kInputPastEnd = "Input past end of file";
+inline constexpr const char* kOverflow = "Overflow";
+}  // namespace messages
+
+}  // namespace vrxu

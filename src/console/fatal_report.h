@@ -1,0 +1,21 @@
+// The fatal error report: how a FatalError ends the program. It writes the message,
+// the module name and the code location at the cursor and, when a person is at the
+// terminal, waits for a key. Restoring the terminal and the exit status are main()'s.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/fatal_error.h"
+
+namespace vrxu {
+
+inline constexpr int kReportPauseMs = 500;
+
+void showFatalReport(Console& console, const FatalError& error);
+
+// The line for standard error once the terminal is restored: the program, the file
+// (when there is one) and the message.
+std::string fatalErrorLine(const FatalError& error);
+
+}  // namespace vrxu

@@ -1,0 +1,144 @@
+#include "console/key_decoder.h"
+
+#include <curses.h>
+
+#include "console/code_page.h"
+#include "console/keys.h"
+
+namespace vrxu {
+
+namespace keys {
+
+std::uint8_t altLetterScanCode(char letter) {
+  static constexpr std::uint8_t kByLetter[26] = {
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+  };
+  if (letter >= 'a' && letter <= 'z') return kByLetter[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kByLetter[letter - 'A'];
+  return 0;
+}
+
+}  // namespace keys
+
+namespace {
+
+using keys::extended;
+namespace scan = keys::scan;
+
+// Function key n as ncurses numbers it: F13 and up carry modifiers.
+std::string functionKey(int n, bool linuxKeys) {
+  if (linuxKeys && n >= 13) {
+    return n <= 20 ? extended(static_cast<std::uint8_t>(scan::kShiftF1 + n - 11)) : std::string{};
+  }
+  // The scan codes of F1 and of F11 alone, with Shift, with Ctrl and with Alt.
+  struct Codes {
+    std::uint8_t f1;
+    std::uint8_t f11;
+  };
+  static constexpr Codes kByModifier[5] = {
+      {scan::kF1, scan::kF11}, {scan::kShiftF1, 135}, {scan::kCtrlF1, 137}, {0, 0},
+      {scan::kAltF1, 139}};
+  if (n < 1 || n > 60) return {};
+  const Codes codes = kByModifier[(n - 1) / 12];
+  if (codes.f1 == 0) return {};  // Ctrl+Shift
+  const int k = (n - 1) % 12 + 1;
+  return extended(static_cast<std::uint8_t>(k <= 10 ? codes.f1 + k - 1 : codes.f11 + k - 11));
+}
+
+std::string keyCodeText(int code, const KeyCodeTable& table) {
+  if (const auto alias = table.aliases.find(code); alias != table.aliases.end()) {
+    code = alias->second;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(63)) {
+    return functionKey(code - KEY_F0, table.linuxFunctionKeys);
+  }
+  switch (code) {
+    case KEY_HOME: return extended(scan::kHome);
+    case KEY_UP: return extended(scan::kUp);
+    case KEY_PPAGE: return extended(scan::kPageUp);
+    case KEY_LEFT: return extended(scan::kLeft);
+    case KEY_RIGHT: return extended(scan::kRight);
+    case KEY_END: return extended(scan::kEnd);
+    case KEY_DOWN: return extended(scan::kDown);
+    case KEY_NPAGE: return extended(scan::kPageDown);
+    case KEY_IC: return extended(scan::kInsert);
+    case KEY_DC: return extended(scan::kDelete);
+    case KEY_BTAB: return extended(scan::kShiftTab);
+    case KEY_BACKSPACE: return std::string(1, keys::kBackspace);
+    case KEY_ENTER: return std::string(1, keys::kEnter);
+    default: break;
+  }
+  if (code == table.ctrlLeft) return extended(scan::kCtrlLeft);
+  if (code == table.ctrlRight) return extended(scan::kCtrlRight);
+  if (code == table.ctrlHome) return extended(scan::kCtrlHome);
+  if (code == table.ctrlEnd) return extended(scan::kCtrlEnd);
+  if (code == table.ctrlPageDown) return extended(scan::kCtrlPageDown);
+  if (code == table.ctrlPageUp) return extended(scan::kCtrlPageUp);
+  return {};
+}
+
+bool within(const Input& in, int low, int high) {
+  return in.kind == Input::Kind::kCharacter && in.value >= low && in.value <= high;
+}
+
+// After ESC [ : parameter bytes, intermediate bytes, then one final byte.
+void swallowControlSequence(InputReader& reader, const KeyCodeTable& table) {
+  for (;;) {
+    const Input in = reader.read(table.escapeDelayMs);
+    if (in.none()) return;
+    if (within(in, 0x20, 0x3F)) continue;
+    if (!within(in, 0x40, 0x7E)) reader.unread(in);
+    return;
+  }
+}
+
+// ESC followed by `next`: Alt with a key, an unknown sequence, or a lone Esc.
+std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTable& table) {
+  if (next.none()) return std::string(1, keys::kEscape);
+  if (next.kind == Input::Kind::kKeyCode) return {};  // Alt with a key ncurses decoded
+  const int c = next.value;
+  if (c == keys::kEscape) {  // two presses of Esc
+    reader.unread(next);
+    return std::string(1, keys::kEscape);
+  }
+  if (c == '[') {
+    swallowControlSequence(reader, table);
+    return {};
+  }
+  if (c == 'O') {
+    const Input last = reader.read(table.escapeDelayMs);
+    if (within(last, 0x40, 0x7E)) return {};
+    if (!last.none()) reader.unread(last);
+    return extended(keys::altLetterScanCode('O'));
+  }
+  if (c >= 0 && c < 128) {
+    if (const std::uint8_t code = keys::altLetterScanCode(static_cast<char>(c))) {
+      return extended(code);
+    }
+    if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(scan::kAlt1 + c - '1'));
+    if (c == '0') return extended(static_cast<std::uint8_t>(scan::kAlt1 + 9));
+    if (c == '-') return extended(scan::kAltMinus);
+    if (c == '=') return extended(scan::kAltEquals);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTable& table) {
+  if (first.kind == Input::Kind::kKeyCode) return keyCodeText(first.value, table);
+  if (first.kind != Input::Kind::kCharacter) return {};
+  const int c = first.value;
+  if (c == 127 || c == keys::kBackspace) return std::string(1, keys::kBackspace);
+  if (c == keys::kEscape) return afterEscape(reader.read(0), reader, table);
+  if (c > 0 && c < 127) return std::string(1, static_cast<char>(c));
+  if (c >= 128) {
+    if (const auto byte = unicodeToCp437(static_cast<char32_t>(c))) {
+      return std::string(1, static_cast<char>(*byte));
+    }
+  }
+  return {};
+}
+
+}  // namespace vrxu

@@ -1,0 +1,33 @@
+#include "console/scripted_terminal.h"
+
+namespace vrxu {
+
+ScriptedTerminal::ScriptedTerminal(std::vector<std::string> keys) {
+  for (std::string& key : keys) type(key);
+}
+
+void ScriptedTerminal::typeText(const std::string& text) {
+  for (char c : text) type(std::string(1, c));
+}
+
+std::string ScriptedTerminal::pollKey() {
+  if (keys_.empty() || keys_.front().whenWaiting) return {};
+  std::string key = std::move(keys_.front().text);
+  keys_.pop_front();
+  return key;
+}
+
+std::string ScriptedTerminal::waitKey(const Frame& frame) {
+  ++waits_;
+  frames_.push_back(frame);
+  if (keys_.empty()) throw NoKeysLeft();
+  std::string key = std::move(keys_.front().text);
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedTerminal::show(const Frame& frame) { frames_.push_back(frame); }
+
+void ScriptedTerminal::pause(int milliseconds) { paused_ += milliseconds; }
+
+}  // namespace vrxu

@@ -1,0 +1,54 @@
+// ScriptedTerminal: a Terminal for tests. Keys come from a list; a wait with no key
+// left throws NoKeysLeft, so a test can never hang. Every frame drawn is kept.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace vrxu {
+
+struct NoKeysLeft : std::logic_error {
+  NoKeysLeft() : std::logic_error("the program waits for a key and the script has none left") {}
+};
+
+class ScriptedTerminal final : public Terminal {
+ public:
+  explicit ScriptedTerminal(std::vector<std::string> keys = {});
+
+  // A key typed ahead: the next poll or wait takes it.
+  void type(const std::string& key) { keys_.push_back({key, false}); }
+  // Each character of `text` as one ordinary key typed ahead.
+  void typeText(const std::string& text);
+  // A key the user presses only once the program waits: polls before that wait see
+  // no key.
+  void pressWhenWaiting(const std::string& key) { keys_.push_back({key, true}); }
+  std::size_t keysLeft() const { return keys_.size(); }
+  void setInteractive(bool interactive) { interactive_ = interactive; }
+
+  std::string pollKey() override;
+  std::string waitKey(const Frame& frame) override;
+  void show(const Frame& frame) override;
+  void pause(int milliseconds) override;
+  bool interactive() const override { return interactive_; }
+
+  const std::vector<Frame>& frames() const { return frames_; }  // at each wait and show
+  int waits() const { return waits_; }
+  int pausedMilliseconds() const { return paused_; }
+
+ private:
+  struct Key {
+    std::string text;
+    bool whenWaiting;
+  };
+  std::deque<Key> keys_;
+  std::vector<Frame> frames_;
+  int waits_ = 0;
+  int paused_ = 0;
+  bool interactive_ = true;
+};
+
+}  // namespace vrxu

@@ -1,0 +1,44 @@
+// Terminal: what the screen model needs from a real or a scripted terminal. It draws
+// a finished frame and delivers keys as the program's key texts: one byte for an
+// ordinary key, or the byte 0 followed by the PC scan code for an extended key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vrxu {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+struct Cell {
+  std::uint8_t character = ' ';  // code page 437
+  std::uint8_t foreground = 7;   // PC text attribute 0 to 15
+  bool operator==(const Cell&) const = default;
+};
+
+// One frame: every cell, the background display colour (0 to 63, shown behind every
+// cell) and how many bells have rung since the program started.
+struct Frame {
+  std::array<std::array<Cell, kColumns>, kRows> cells{};
+  int background = 0;
+  unsigned bells = 0;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // A key if one is waiting, else the empty text. Never blocks, never draws.
+  virtual std::string pollKey() = 0;
+  // Draws the frame if no key is waiting already, then blocks until a key arrives.
+  virtual std::string waitKey(const Frame& frame) = 0;
+  // Draws the frame now (before the program gives up the terminal).
+  virtual void show(const Frame& frame) = 0;
+  // A short pause that the user can see (the fatal error report uses it).
+  virtual void pause(int milliseconds) = 0;
+  // True when keyboard and screen are a real terminal that a person looks at.
+  virtual bool interactive() const = 0;
+};
+
+}  // namespace vrxu

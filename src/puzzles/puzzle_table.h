@@ -1,0 +1,36 @@
+// PuzzleTable: the slots of the user puzzle file, indexed from 1 to the slot count,
+// and the current slot of a run. Created once at start-up for the slot count; its
+// size never changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vrxu {
+
+inline constexpr int kMaxSlots = 16383;
+
+struct PuzzleSlot {
+  std::string line1;
+  std::string line2;
+  std::string line3;
+  std::string clue;
+  std::string response;
+  float number = 0;
+};
+
+struct PuzzleTable {
+  std::vector<PuzzleSlot> slots;  // slot k at index k - 1
+  int currentSlot = 1;
+
+  int slotCount() const { return static_cast<int>(slots.size()); }
+  PuzzleSlot& slot(int k) { return slots.at(static_cast<std::size_t>(k - 1)); }
+  const PuzzleSlot& slot(int k) const { return slots.at(static_cast<std::size_t>(k - 1)); }
+};
+
+// Empty slots numbered 1 up to the slot count, rounded to a whole number with halves
+// going to the even neighbour. A count below 0 or above 16383 throws
+// FatalError("Subscript out of range").
+PuzzleTable createPuzzleTable(float slotCount);
+
+}  // namespace vrxu

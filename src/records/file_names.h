@@ -1,0 +1,21 @@
+// How the program's upper-case file names are found in a folder whose file system
+// tells upper and lower case apart: the exact name first, else a file whose name
+// differs only in case (a game folder copied from an old disk holds zazade.dat).
+#pragma once
+
+#include <string>
+
+#include "records/file_system.h"
+
+namespace vrxu {
+
+// `name` may carry a folder ("games/ZAZADE.DAT"); only its last part is matched.
+// Returns the path of the existing file to use, or `name` itself when there is none
+// (a new file gets the name as given). Of several case-insensitive matches the first
+// in byte order is taken.
+std::string findFileName(FileSystem& fs, const std::string& name);
+
+std::string upperCase(std::string text);  // a-z to A-Z, nothing else
+std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
+
+}  // namespace vrxu

@@ -1,0 +1,51 @@
+#include "records/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include "records/record_file.h"
+#include "test_support/temp_dir.h"
+
+namespace vrxu {
+namespace {
+
+using testing::TempDir;
+
+TEST(FileNames, ExactNameFirstThenAnyCase) {
+  const struct {
+    std::vector<const char*> present;
+    const char* found;
+  } cases[] = {
+      {{"ZAZADE.DAT", "zazade.dat"}, "ZAZADE.DAT"},
+      {{"zazade.dat"}, "zazade.dat"},
+      {{"Zazade.Dat", "zazade.dat"}, "Zazade.Dat"},  // the first in byte order
+      {{"OTHER.DAT"}, "ZAZADE.DAT"},                 // none: the name as given
+      {{"zazade.dat.bak"}, "ZAZADE.DAT"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const char* name : c.present) dir.write(name, "x");
+    EXPECT_EQ(findFileName(systemFileSystem(), "ZAZADE.DAT"), c.found);
+  }
+}
+
+TEST(FileNames, AFileInLowerCaseIsReadAndReplacedInPlace) {
+  TempDir dir;
+  dir.write("used.dat", "1\r\n");
+  RecordFile file;
+  file.openForReading("USED.DAT");
+  EXPECT_EQ(file.readNumber(), 1.0f);
+  file.closeFile();
+  file.openForWriting("USED.DAT");
+  file.writeRecord({2.0f});
+  file.closeFile();
+  EXPECT_EQ(dir.read("used.dat"), "2\r\n");
+  EXPECT_FALSE(dir.exists("USED.DAT"));
+}
+
+TEST(FileNames, CaseChangesOnlyAsciiLetters) {
+  EXPECT_EQ(upperCase("abz AZ 09 \x82\xE1-_@"), "ABZ AZ 09 \x82\xE1-_@");
+  EXPECT_EQ(lowerCase("ABZ az 09 \x90"), "abz az 09 \x90");
+}
+
+}  // namespace
+}  // namespace vrxu

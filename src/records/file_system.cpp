@@ -1,0 +1,102 @@
+#include "records/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/fatal_error.h"
+
+namespace vrxu {
+
+int SystemFileSystem::open(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
+ssize_t SystemFileSystem::read(int fd, void* buffer, size_t count) {
+  return ::read(fd, buffer, count);
+}
+ssize_t SystemFileSystem::write(int fd, const void* buffer, size_t count) {
+  return ::write(fd, buffer, count);
+}
+int SystemFileSystem::fsync(int fd) { return ::fsync(fd); }
+int SystemFileSystem::close(int fd) { return ::close(fd); }
+int SystemFileSystem::mkostemp(char* pathTemplate, int flags) {
+  return ::mkostemp(pathTemplate, flags);
+}
+int SystemFileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int SystemFileSystem::fchown(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group);
+}
+int SystemFileSystem::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int SystemFileSystem::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+int SystemFileSystem::access(const char* path, int mode) {
+  return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
+ssize_t SystemFileSystem::readlink(const char* path, char* buffer, size_t size) {
+  return ::readlink(path, buffer, size);
+}
+int SystemFileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
+int SystemFileSystem::unlink(const char* path) { return ::unlink(path); }
+
+bool SystemFileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  const int error = errno;
+  ::closedir(dir);
+  errno = error;
+  return error == 0;
+}
+
+FileSystem& systemFileSystem() {
+  static SystemFileSystem instance;
+  return instance;
+}
+
+const char* fileErrorMessage(int error, FileAction action) {
+  switch (error) {
+    case ENOENT:
+      return action == FileAction::kOpenForReading ? messages::kFileNotFound
+                                                   : messages::kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return messages::kPathNotFound;
+    case EACCES:
+    case EISDIR:
+      return messages::kAccessError;
+    case EPERM:
+    case EROFS:
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY:
+      return messages::kPermissionDenied;
+    case EMFILE:
+    case ENFILE:
+      return messages::kTooManyFiles;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return messages::kDiskFull;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return messages::kDiskNotReady;
+    case EMEDIUMTYPE:
+      return messages::kDiskMediaError;
+    case EIO:
+      return messages::kDeviceIoError;
+    default:
+      return action == FileAction::kOpenForReading ? messages::kFileNotFound
+                                                   : messages::kDeviceIoError;
+  }
+}
+
+}  // namespace vrxu

@@ -1,0 +1,165 @@
+#include "records/number_text.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/fatal_error.h"
+
+namespace vrxu {
+
+std::string numberText(float value) {
+  if (value == 0.0f) return "0";
+  // Whole numbers of up to seven digits are exact: their text is their digits.
+  if (std::fabs(value) <= 9999999.0f && value == std::trunc(value)) {
+    return std::to_string(static_cast<int>(value));
+  }
+  // Sixteen significant digits of the float's exact value: d.ddddddddddddddde±XX.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15e", static_cast<double>(std::fabs(value)));
+  char digits[16];
+  int count = 0;
+  const char* p = buf;
+  for (; *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') digits[count++] = *p;
+  }
+  int point = std::atoi(p + 1) + 1;  // digits before the decimal point
+
+  // Seven digits, rounded by the eighth digit only.
+  int n = 7;
+  if (digits[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      for (int k = 1; k < 7; ++k) digits[k] = '0';
+      ++point;
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  const int lastPower = point - n;
+
+  std::string text;
+  if (value < 0) text += '-';
+  if (point > 7 || lastPower < -7) {
+    text += digits[0];
+    if (n > 1) {
+      text += '.';
+      text.append(digits + 1, n - 1);
+    }
+    int exponent = point - 1;
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    exponent = std::abs(exponent);
+    if (exponent >= 100) text += static_cast<char>('0' + exponent / 100);
+    text += static_cast<char>('0' + exponent / 10 % 10);
+    text += static_cast<char>('0' + exponent % 10);
+  } else if (point <= 0) {
+    text += '.';
+    text.append(static_cast<std::size_t>(-point), '0');
+    text.append(digits, n);
+  } else {
+    for (int i = 0; i < point; ++i) text += i < n ? digits[i] : '0';
+    if (n > point) {
+      text += '.';
+      text.append(digits + point, n - point);
+    }
+  }
+  return text;
+}
+
+namespace {
+
+bool isDigitIn(char c, int base) {
+  if (base == 16) return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  if (base == 8) return c >= '0' && c <= '7';
+  return c >= '0' && c <= '9';
+}
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+float checkedFloat(double value) {
+  if (std::fabs(value) > static_cast<double>(FLT_MAX)) throw FatalError(messages::kOverflow);
+  return static_cast<float>(value);
+}
+
+// &H1F, &O17, &17: a whole number in base 16 or 8.
+float parseRadix(std::string_view s, std::size_t i) {
+  int base = 8;
+  if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
+    base = 16;
+    ++i;
+  } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
+    ++i;
+  }
+  double value = 0;
+  for (; i < s.size() && isDigitIn(s[i], base); ++i) {
+    value = value * base + digitValue(s[i]);
+    if (value > static_cast<double>(FLT_MAX)) throw FatalError(messages::kOverflow);
+  }
+  return checkedFloat(value);
+}
+
+}  // namespace
+
+float parseNumberField(std::string_view bytes) {
+  // Plain digits of up to seven places are exact as they stand.
+  if (!bytes.empty() && bytes.size() <= 7) {
+    int whole = 0;
+    std::size_t i = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+      whole = whole * 10 + (bytes[i] - '0');
+    }
+    if (i == bytes.size()) return static_cast<float>(whole);
+  }
+  std::string s;
+  s.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '\t' && c != '\n') s += c;
+  }
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '&') return parseRadix(s, i + 1);
+
+  // Gather the longest prefix that forms a decimal number, in a form strtof reads.
+  std::string number;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      number += s[i];
+      anyDigit = true;
+    } else if (s[i] == '.' && !point) {
+      number += '.';
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return 0.0f;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::string exponent = "e";
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    bool expDigit = false;
+    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) {
+      exponent += s[j];
+      expDigit = true;
+    }
+    if (expDigit) number += exponent;
+  }
+  errno = 0;
+  const float value = std::strtof(number.c_str(), nullptr);
+  if (std::isinf(value)) throw FatalError(messages::kOverflow);
+  return value;
+}
+
+}  // namespace vrxu

@@ -1,0 +1,20 @@
+// The decimal text of a number, as the data files and the screen show it: at most
+// seven significant digits, no blank around it, plain digits for whole numbers up to
+// 9999999, exponent form (1.234568E+07, 1E-08) for very large or small magnitudes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vrxu {
+
+std::string numberText(float value);
+
+// Reads a number from the bytes of a number field: optional sign, digits with at most
+// one full stop, an optional exponent (E or D in either case); &H hexadecimal, &O or &
+// octal. Tabs and line feeds are skipped; the first byte that cannot continue the number
+// ends it. A field holding no number gives 0. A value beyond the single-precision range
+// throws FatalError("Overflow").
+float parseNumberField(std::string_view bytes);
+
+}  // namespace vrxu

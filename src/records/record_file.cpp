@@ -1,0 +1,288 @@
+#include "records/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/fatal_error.h"
+#include "records/file_names.h"
+#include "records/number_text.h"
+
+namespace vrxu {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string lastPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links to the file they finally name, which may not exist yet.
+// Returns false with errno set when the chain is too long or cannot be read.
+bool followLinks(FileSystem& fs, std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (fs.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string link(4096, '\0');
+    const ssize_t length = fs.readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return false;
+    link.resize(static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+RecordFile::RecordFile(FileSystem& fs) : fs_(fs) {}
+
+RecordFile::~RecordFile() {
+  if (mode_ == Mode::kWriting) discardWrite();
+}
+
+void RecordFile::openForReading(const std::string& name) {
+  closeFile();
+  name_ = name;
+  const std::string path = findFileName(fs_, name);
+  const int fd = fs_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    int error = errno;
+    struct stat info;
+    if (error == ENOENT && path.find('/') != std::string::npos &&
+        fs_.lstat(folderOf(path).c_str(), &info) != 0) {
+      error = ENOTDIR;  // a folder in the name is missing
+    }
+    throw FatalError(fileErrorMessage(error, FileAction::kOpenForReading), name_);
+  }
+  struct stat info;
+  int error = 0;
+  if (fs_.fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  }
+  std::string data;
+  char chunk[64 * 1024];
+  while (error == 0) {
+    const ssize_t got = fs_.read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    data.append(chunk, static_cast<std::size_t>(got));
+  }
+  fs_.close(fd);
+  if (error != 0) {
+    throw FatalError(fileErrorMessage(error, error == EISDIR ? FileAction::kOpenForReading
+                                                             : FileAction::kRead),
+                     name_);
+  }
+  const std::size_t end = data.find(kCtrlZ);
+  if (end != std::string::npos) data.resize(end);
+  data_ = std::move(data);
+  pos_ = 0;
+  mode_ = Mode::kReading;
+}
+
+void RecordFile::openForWriting(const std::string& name) {
+  closeFile();
+  name_ = name;
+  std::string target = findFileName(fs_, name);
+  if (!followLinks(fs_, target)) {
+    throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name_);
+  }
+  struct stat info;
+  const bool exists = fs_.lstat(target.c_str(), &info) == 0;
+  mode_t mode = 0;
+  if (exists) {
+    int error = 0;
+    if (S_ISDIR(info.st_mode)) {
+      error = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+      error = EACCES;
+    } else if (fs_.access(target.c_str(), W_OK) != 0) {
+      error = errno;
+    } else if ((info.st_mode & 0222) == 0) {
+      error = EACCES;  // read-only, even for a user the permission bits do not bind
+    }
+    if (error != 0) throw FatalError(fileErrorMessage(error, FileAction::kOpenForWriting), name_);
+    mode = info.st_mode & 07777;
+  } else {
+    mode = newFileMode();
+  }
+
+  std::string pattern = folderOf(target) + "/." + lastPart(target) + ".XXXXXX";
+  const int fd = fs_.mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name_);
+  fd_ = fd;
+  temp_ = pattern;
+  target_ = target;
+  buffer_.clear();
+  mode_ = Mode::kWriting;
+  if (fs_.fchmod(fd_, mode) != 0) failWrite(errno, FileAction::kOpenForWriting);
+  if (exists) (void)fs_.fchown(fd_, info.st_uid, info.st_gid);  // best effort, as the owner
+}
+
+void RecordFile::writeRecord(const std::vector<Item>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) buffer_ += ',';
+    if (const auto* text = std::get_if<std::string>(&items[i])) {
+      buffer_ += '"';
+      for (char c : *text) {
+        buffer_ += c == '"' ? '\'' : c == kCtrlZ ? ' ' : c;
+      }
+      buffer_ += '"';
+    } else {
+      buffer_ += numberText(std::get<float>(items[i]));
+    }
+  }
+  buffer_ += "\r\n";
+  if (buffer_.size() >= kWriteBuffer) flushBuffer();
+}
+
+void RecordFile::flushBuffer() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t wrote = fs_.write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) failWrite(errno, FileAction::kWrite);
+    if (wrote == 0) failWrite(ENOSPC, FileAction::kWrite);
+    done += static_cast<std::size_t>(wrote);
+  }
+  buffer_.clear();
+}
+
+void RecordFile::closeFile() {
+  if (mode_ == Mode::kReading) {
+    data_.clear();
+    pos_ = 0;
+    mode_ = Mode::kClosed;
+    return;
+  }
+  if (mode_ != Mode::kWriting) return;
+  flushBuffer();
+  if (fs_.fsync(fd_) != 0) failWrite(errno, FileAction::kWrite);
+  const int fd = fd_;
+  fd_ = -1;
+  if (fs_.close(fd) != 0) failWrite(errno, FileAction::kWrite);
+  if (fs_.rename(temp_.c_str(), target_.c_str()) != 0) failWrite(errno, FileAction::kWrite);
+  temp_.clear();
+  mode_ = Mode::kClosed;
+
+  // Make the rename itself durable. The new file is in place by now.
+  const int folder = fs_.open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (folder >= 0) {
+    const int synced = fs_.fsync(folder);
+    const int error = errno;
+    fs_.close(folder);
+    if (synced != 0 && error == EIO) {
+      throw FatalError(fileErrorMessage(error, FileAction::kWrite), name_);
+    }
+  }
+}
+
+void RecordFile::discardWrite() noexcept {
+  if (fd_ >= 0) fs_.close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) fs_.unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+  mode_ = Mode::kClosed;
+}
+
+void RecordFile::failWrite(int error, FileAction action) {
+  discardWrite();
+  throw FatalError(fileErrorMessage(error, action), name_);
+}
+
+bool RecordFile::atEnd() const { return mode_ != Mode::kReading || pos_ >= data_.size(); }
+
+void RecordFile::skipBlanks() {
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+}
+
+// After a quoted text or a number ended by a blank: blanks, then one separator.
+void RecordFile::afterField() {
+  skipBlanks();
+  if (pos_ >= data_.size()) return;
+  if (data_[pos_] == ',') {
+    ++pos_;
+  } else if (data_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  }
+}
+
+// The bytes of the next field: a quoted text's value, or the collected bytes of an
+// unquoted text or a number, up to and without its terminator.
+std::string RecordFile::readField(bool number) {
+  if (mode_ != Mode::kReading) throw FatalError(messages::kInputPastEnd, name_);
+  skipBlanks();
+  if (pos_ >= data_.size()) throw FatalError(messages::kInputPastEnd, name_);
+  const std::size_t size = data_.size();
+  std::string bytes;
+  if (!number && data_[pos_] == '"') {
+    ++pos_;
+    for (; pos_ < size && data_[pos_] != '"'; ++pos_) {
+      if (data_[pos_] != '\0') bytes += data_[pos_];
+    }
+    if (pos_ < size) ++pos_;
+    afterField();
+    return bytes;
+  }
+  while (pos_ < size) {
+    const char c = data_[pos_++];
+    if (c == ',') break;
+    if (c == '\r') {
+      if (pos_ < size && data_[pos_] == '\n') ++pos_;
+      break;
+    }
+    if (number && c == ' ') {
+      afterField();
+      break;
+    }
+    if (c == '\0') continue;
+    if (c == '\n') {  // a lone line feed neither ends the field nor stays in it
+      if (pos_ < size && data_[pos_] == '\r') ++pos_;
+      continue;
+    }
+    bytes += c;
+  }
+  if (number) return bytes;
+
+  // An unquoted text: without leading tabs and blanks and trailing blanks, or, when
+  // what is left starts with a double quote, the bytes between it and the next one.
+  std::size_t first = bytes.find_first_not_of("\t ");
+  if (first == std::string::npos) return {};
+  if (bytes[first] == '"') {
+    const std::size_t close = bytes.find('"', first + 1);
+    return bytes.substr(first + 1, close == std::string::npos ? std::string::npos
+                                                              : close - first - 1);
+  }
+  std::size_t last = bytes.find_last_not_of(' ');
+  return bytes.substr(first, last - first + 1);
+}
+
+std::string RecordFile::readText() { return readField(false); }
+
+float RecordFile::readNumber() { return parseNumberField(readField(true)); }
+
+}  // namespace vrxu

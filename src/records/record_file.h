@@ -1,0 +1,72 @@
+// RecordFile: one data file read or written as record lines. A record line is its
+// fields separated by commas and ended by CR LF; texts are written between double
+// quotes. The reader takes fields one after another from the byte stream, whatever
+// the lines look like. Writing never touches the old file until closeFile: the new
+// contents go to a temporary file in the same folder, which is flushed to disk and
+// renamed over the old one. The object owns the open file; destroying it while
+// writing discards the temporary file and leaves the old one as it was.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "records/file_system.h"
+
+namespace vrxu {
+
+class RecordFile {
+ public:
+  using Item = std::variant<std::string, float>;
+
+  explicit RecordFile(FileSystem& fs = systemFileSystem());
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens an existing file for reading, at its first byte. The name is looked up as
+  // findFileName says.
+  void openForReading(const std::string& name);
+  // Starts a new version of the file; the old one stays until closeFile.
+  void openForWriting(const std::string& name);
+
+  // One record line. A double quote inside a text is written as an apostrophe and a
+  // byte 26 as a blank, so that the line reads back with the same fields.
+  void writeRecord(const std::vector<Item>& items);
+
+  std::string readText();
+  float readNumber();
+  bool atEnd() const;  // no byte left, or the next byte is 26 (Ctrl-Z)
+
+  // Reading: forgets the file. Writing: flushes, syncs and renames the new version
+  // into place. Does nothing when no file is open.
+  void closeFile();
+
+  const std::string& fileName() const { return name_; }
+
+ private:
+  enum class Mode { kClosed, kReading, kWriting };
+
+  std::string readField(bool number);
+  void skipBlanks();
+  void afterField();
+  void flushBuffer();
+  void discardWrite() noexcept;
+  [[noreturn]] void failWrite(int error, FileAction action);
+
+  FileSystem& fs_;
+  Mode mode_ = Mode::kClosed;
+  std::string name_;  // the name as the program gave it, for messages
+
+  // Reading: the whole data, up to the first byte 26.
+  std::string data_;
+  std::size_t pos_ = 0;
+
+  // Writing.
+  int fd_ = -1;
+  std::string target_;  // the file that the new version replaces
+  std::string temp_;    // the new version, until it is renamed
+  std::string buffer_;
+};
+
+}  // namespace vrxu

@@ -1,0 +1,126 @@
+#include "records/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "records/number_text.h"
+#include "test_support/temp_dir.h"
+
+namespace vrxu {
+namespace {
+
+using testing::TempDir;
+
+// Runs `script` over a file holding `bytes`: T reads a text, N a number, E asks
+// atEnd. Texts come back as themselves, numbers as their number text, atEnd as "end"
+// or "more", and a failure as "!" and its message, after which the script stops.
+std::vector<std::string> readScript(const std::string& bytes, const std::string& script) {
+  TempDir dir;
+  dir.write("DATA.DAT", bytes);
+  RecordFile file;
+  file.openForReading("DATA.DAT");
+  std::vector<std::string> results;
+  try {
+    for (char op : script) {
+      if (op == 'T') results.push_back(file.readText());
+      if (op == 'N') results.push_back(numberText(file.readNumber()));
+      if (op == 'E') results.push_back(file.atEnd() ? "end" : "more");
+    }
+  } catch (const FatalError& e) {
+    results.push_back("!" + e.message());
+  }
+  return results;
+}
+
+using Results = std::vector<std::string>;
+
+TEST(RecordReader, Fields) {
+  const std::string blank3("\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* script;
+    Results expected;
+  } cases[] = {
+      {"blank record", blank3, "TTTTTNTE", {"", "", "", "", "", "3", "", "end"}},
+      {"number", "3", "N", {"3"}},
+      {"number between blanks", " 3 ,4", "NN", {"3", "4"}},
+      {"3.0 +3 3E0 30E-1", "3.0,+3,3E0,30E-1", "NNNN", {"3", "3", "3", "3"}},
+      {"trailing letters", "3abc,4", "NN", {"3", "4"}},
+      {"a word as a number", "abc,4", "NN", {"0", "4"}},
+      {"empty field", ",,7", "NNN", {"0", "0", "7"}},
+      {"quoted number", "\"3\",4", "NN", {"0", "4"}},
+      {"two numbers by a blank", "1 2", "NNE", {"1", "2", "end"}},
+      {"one text by a blank", "1 2", "TE", {"1 2", "end"}},
+      {"quoted text keeps commas and blanks", "\"  a, b  \",x", "TT", {"  a, b  ", "x"}},
+      {"unquoted text trimmed, cut at comma", "\t  a b  , c", "TT", {"a b", "c"}},
+      {"unquoted text keeps trailing tab", "a\t ,b", "T", {"a\t"}},
+      {"quoted text inside a CR LF", "\"a\r\nb\"", "TE", {"a\r\nb", "end"}},
+      {"after a quote, blanks then comma", "\"a\"   ,\"b\"", "TT", {"a", "b"}},
+      {"after a quote, another byte starts a field", "\"a\"x,y", "TTT", {"a", "x", "y"}},
+      {"tab then quote", "\t\"ab\"  ,c", "TT", {"ab", "c"}},
+      {"tab then quote holding a comma", "\t\"a,b\",c", "TTT", {"a", "b\"", "c"}},
+      {"zero bytes dropped", std::string("a\0b,\"c\0d\",1\0" "2", 13), "TTN", {"ab", "cd", "12"}},
+      {"extra CR LF at the end", "\"a\",1\r\n\r\n", "TNETN",
+       {"a", "1", "more", "", "!Input past end of file"}},
+      {"cut by the end of data", "\"a\",\"b", "TTN", {"a", "b", "!Input past end of file"}},
+      {"cut inside a number", "\"a\",1", "TNE", {"a", "1", "end"}},
+      {"Ctrl-Z ends the data", "\"a\"\r\n\x1a\"b\"\r\n", "TE", {"a", "end"}},
+      {"Ctrl-Z inside a quote", "\"a\x1a" "b\"", "TE", {"a", "end"}},
+      {"last line without CR LF", "\"a\",2", "TNE", {"a", "2", "end"}},
+      {"line feeds only", "a\nb,1\n2\n", "TNE", {"ab", "12", "end"}},
+      {"LF then CR does not end a field", "a\n\rb,c", "TT", {"ab", "c"}},
+      {"lone CR ends a field", "a\rb", "TT", {"a", "b"}},
+      {"blank-ended number then CR LF", "5  \r\n6", "NNE", {"5", "6", "end"}},
+      {"fields over several lines", "1\r\n2\r\n\"x\"\r\n", "NNTE", {"1", "2", "x", "end"}},
+      {"nothing at all", "", "ET", {"end", "!Input past end of file"}},
+      {"only blanks", "   ", "EN", {"more", "!Input past end of file"}},
+      {"read 0.5 and write it again", "0.5", "N", {".5"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readScript(c.bytes, c.script), c.expected) << c.what;
+  }
+}
+
+TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
+  TempDir dir;
+  RecordFile file;
+  file.openForWriting("ZAZADE.DAT");
+  file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(),
+                    3.0f, std::string()});
+  file.closeFile();
+  const std::string expected = "\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n";
+  ASSERT_EQ(expected.size(), 21u);
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), expected);
+}
+
+TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
+  TempDir dir;
+  const std::vector<std::string> texts = {"  lead, and trail  ", "say \"hi\"", "end\x1a" "more",
+                                          "", "tab\there", "line\r\nbreak"};
+  RecordFile file;
+  file.openForWriting("T.DAT");
+  file.writeRecord({texts[0], texts[1], -12.5f, texts[2], texts[3]});
+  file.writeRecord({texts[4], texts[5], 1e-8f});
+  file.closeFile();
+  EXPECT_EQ(dir.read("T.DAT"),
+            "\"  lead, and trail  \",\"say 'hi'\",-12.5,\"end more\",\"\"\r\n"
+            "\"tab\there\",\"line\r\nbreak\",1E-08\r\n");
+  file.openForReading("T.DAT");
+  EXPECT_EQ(file.readText(), texts[0]);
+  EXPECT_EQ(file.readText(), "say 'hi'");
+  EXPECT_EQ(file.readNumber(), -12.5f);
+  EXPECT_EQ(file.readText(), "end more");
+  EXPECT_EQ(file.readText(), "");
+  EXPECT_FALSE(file.atEnd());
+  EXPECT_EQ(file.readText(), texts[4]);
+  EXPECT_EQ(file.readText(), texts[5]);
+  EXPECT_EQ(file.readNumber(), 1e-8f);
+  EXPECT_TRUE(file.atEnd());
+}
+
+}  // namespace
+}  // namespace vrxu

@@ -1,0 +1,209 @@
+// Replacing a file: the old version stays byte for byte until the new one is
+// complete, whatever step fails, and no temporary file is left behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "records/record_file.h"
+#include "test_support/failing_file_system.h"
+#include "test_support/temp_dir.h"
+
+namespace vrxu {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::TempDir;
+using Op = FailingFileSystem::Op;
+
+const std::string kOld = "\"OLD\",1,\"\"\r\n";
+
+class SafeWrite : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.write("ZAZADE.DAT", kOld); }
+
+  // Writes two records and closes; returns the message of the failure, if any.
+  std::string replace(FileSystem& fs) {
+    try {
+      RecordFile file(fs);
+      file.openForWriting("ZAZADE.DAT");
+      file.writeRecord({std::string("NEW"), 1.0f, std::string()});
+      file.writeRecord({std::string("NEWER"), 2.0f, std::string()});
+      file.closeFile();
+    } catch (const FatalError& e) {
+      return e.message();
+    }
+    return {};
+  }
+
+  mode_t modeOf(const std::string& name) {
+    struct stat info;
+    EXPECT_EQ(::stat((dir.path() + "/" + name).c_str(), &info), 0);
+    return info.st_mode & 07777;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SafeWrite, ReplacesTheWholeFile) {
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), "\"NEW\",1,\"\"\r\n\"NEWER\",2,\"\"\r\n");
+  EXPECT_EQ(dir.fileCount(), 1);
+  EXPECT_EQ(fs.calls(Op::kFsync), 2);  // the file, then its folder
+}
+
+TEST_F(SafeWrite, AFailingStepLeavesTheOldFile) {
+  const struct {
+    Op op;
+    int error;
+    const char* message;
+  } cases[] = {
+      {Op::kMkostemp, EACCES, "Path/File access error"},
+      {Op::kMkostemp, EROFS, "Permission denied"},
+      {Op::kMkostemp, EMFILE, "Too many files"},
+      {Op::kMkostemp, ENOSPC, "Disk full"},
+      {Op::kFchmod, EPERM, "Permission denied"},
+      {Op::kWrite, ENOSPC, "Disk full"},
+      {Op::kWrite, EDQUOT, "Disk full"},
+      {Op::kWrite, EIO, "Device I/O error"},
+      {Op::kFsync, EIO, "Device I/O error"},
+      {Op::kFsync, ENOSPC, "Disk full"},
+      {Op::kClose, EIO, "Device I/O error"},
+      {Op::kRename, EACCES, "Path/File access error"},
+      {Op::kRename, EBUSY, "Permission denied"},
+      {Op::kRename, EIO, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    FailingFileSystem fs;
+    fs.failCall(c.op, c.error);
+    EXPECT_EQ(replace(fs), c.message) << static_cast<int>(c.op) << " " << c.error;
+    EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+    EXPECT_EQ(dir.fileCount(), 1) << "a temporary file was left";
+  }
+}
+
+TEST_F(SafeWrite, ShortWritesAreContinued) {
+  FailingFileSystem fs;
+  fs.limitWrites(5);
+  EXPECT_EQ(replace(fs), "");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), "\"NEW\",1,\"\"\r\n\"NEWER\",2,\"\"\r\n");
+}
+
+TEST_F(SafeWrite, AWriteThatStoresNothingIsDiskFull) {
+  FailingFileSystem fs;
+  fs.limitWrites(0);
+  EXPECT_EQ(replace(fs), "Disk full");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+  EXPECT_EQ(dir.fileCount(), 1);
+}
+
+TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
+  try {
+    RecordFile file;
+    file.openForWriting("ZAZADE.DAT");
+    file.writeRecord({std::string("HALF")});
+    throw FatalError("Input past end of file");
+  } catch (const FatalError&) {
+  }
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+  EXPECT_EQ(dir.fileCount(), 1);
+}
+
+TEST_F(SafeWrite, KeepsThePermissionBits) {
+  ASSERT_EQ(::chmod("ZAZADE.DAT", 0640), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "");
+  EXPECT_EQ(modeOf("ZAZADE.DAT"), 0640u);
+}
+
+TEST_F(SafeWrite, ANewFileFollowsTheUmask) {
+  const mode_t previous = ::umask(027);
+  RecordFile file;
+  file.openForWriting("USED.DAT");
+  file.writeRecord({1.0f});
+  file.closeFile();
+  ::umask(previous);
+  EXPECT_EQ(modeOf("USED.DAT"), 0640u);
+  EXPECT_EQ(dir.read("USED.DAT"), "1\r\n");
+}
+
+TEST_F(SafeWrite, WritesThroughASymbolicLink) {
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  dir.write("real/TARGET.DAT", kOld);
+  ASSERT_EQ(::unlink("ZAZADE.DAT"), 0);
+  ASSERT_EQ(::symlink("real/TARGET.DAT", "ZAZADE.DAT"), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "");
+  struct stat info;
+  ASSERT_EQ(::lstat("ZAZADE.DAT", &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(dir.read("real/TARGET.DAT"), "\"NEW\",1,\"\"\r\n\"NEWER\",2,\"\"\r\n");
+}
+
+TEST_F(SafeWrite, RefusesAReadOnlyFileEvenForRoot) {
+  ASSERT_EQ(::chmod("ZAZADE.DAT", 0444), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "Path/File access error");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+  EXPECT_EQ(fs.calls(Op::kMkostemp), 0);
+}
+
+TEST_F(SafeWrite, RefusesAFolderWhereTheFileIsDue) {
+  ASSERT_EQ(::unlink("ZAZADE.DAT"), 0);
+  ASSERT_EQ(::mkdir("ZAZADE.DAT", 0755), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "Path/File access error");
+}
+
+TEST_F(SafeWrite, AMissingFolderIsPathNotFound) {
+  RecordFile file;
+  try {
+    file.openForWriting("nowhere/ZAZADE.DAT");
+    FAIL() << "opened";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "Path not found");
+    EXPECT_EQ(e.fileName(), "nowhere/ZAZADE.DAT");
+  }
+}
+
+TEST(RecordFileErrors, Reading) {
+  TempDir dir;
+  dir.write("USED.DAT", "1,2\r\n");
+  ASSERT_EQ(::mkdir("FOLDER.DAT", 0755), 0);
+  const struct {
+    const char* name;
+    Op op;
+    int error;
+    const char* message;
+  } cases[] = {
+      {"MISSING.DAT", Op::kOpen, 0, "File not found"},
+      {"nowhere/USED.DAT", Op::kOpen, 0, "Path not found"},
+      {"FOLDER.DAT", Op::kOpen, 0, "Path/File access error"},
+      {"USED.DAT", Op::kOpen, EACCES, "Path/File access error"},
+      {"USED.DAT", Op::kOpen, EMFILE, "Too many files"},
+      {"USED.DAT", Op::kOpen, EAGAIN, "Permission denied"},
+      {"USED.DAT", Op::kOpen, EINVAL, "File not found"},
+      {"USED.DAT", Op::kRead, EIO, "Device I/O error"},
+      {"USED.DAT", Op::kRead, ENXIO, "Disk not ready"},
+      {"USED.DAT", Op::kRead, EMEDIUMTYPE, "Disk-media error"},
+  };
+  for (const auto& c : cases) {
+    FailingFileSystem fs;
+    if (c.error != 0) fs.failCall(c.op, c.error);
+    RecordFile file(fs);
+    try {
+      file.openForReading(c.name);
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), c.message) << c.name << " " << c.error;
+      EXPECT_EQ(e.fileName(), c.name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrxu

@@ -1,0 +1,29 @@
+// GameState: the seven values of USED.DAT, the game-state file that the editor shares
+// with the main game program. The editor uses only the slot count (value 4) and may
+// reset the user puzzle position (value 2); the rest it carries through unchanged.
+#pragma once
+
+#include <string>
+
+#include "records/file_system.h"
+
+namespace vrxu {
+
+inline constexpr const char* kGameStateFile = "USED.DAT";
+
+struct GameState {
+  float value1 = 0;
+  float userPuzzlePosition = 0;
+  std::string value3;
+  float slotCount = 0;
+  float value5 = 0;
+  float value6 = 0;
+  float value7 = 0;
+};
+
+// The first seven fields of USED.DAT, however the file spreads them over lines.
+GameState loadGameState(FileSystem& fs = systemFileSystem());
+// USED.DAT becomes one record line of the seven values.
+void saveGameState(const GameState& state, FileSystem& fs = systemFileSystem());
+
+}  // namespace vrxu

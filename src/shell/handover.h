@@ -1,0 +1,21 @@
+// The hand-over at exit: finding the main game program in the current folder and
+// replacing this process with it.
+#pragma once
+
+#include <string>
+
+#include "records/file_system.h"
+
+namespace vrxu {
+
+// "./VRX.EXE", or "./VRX" where only that exists (systems without extensions); names
+// are matched as the data files are. Throws FatalError("File not found") when neither
+// is there.
+std::string findGameProgram(FileSystem& fs = systemFileSystem());
+
+// Replaces the process with the program, with no arguments, no shell and no search
+// of PATH. Returns only when that fails, after saying why on standard error: the
+// result is then the exit status.
+int startGameProgram(const std::string& path);
+
+}  // namespace vrxu

@@ -1,0 +1,88 @@
+// FailingFileSystem: the real file system, except that one chosen call fails with a
+// chosen errno (the nth call of that operation), or that writes store fewer bytes.
+#pragma once
+
+#include <cerrno>
+#include <map>
+#include <string>
+
+#include "records/file_system.h"
+
+namespace vrxu::testing {
+
+class FailingFileSystem final : public FileSystem {
+ public:
+  enum class Op { kOpen, kRead, kWrite, kFsync, kClose, kMkostemp, kFchmod, kRename, kListFolder };
+
+  // The nth call (1 = the next one) of `op` fails with `error`.
+  void failCall(Op op, int error, int nth = 1) { failures_[op] = {nth, error}; }
+  // Each write stores at most `bytes` bytes (a short write, then the caller goes on).
+  void limitWrites(size_t bytes) { writeLimit_ = bytes; }
+  int calls(Op op) const {
+    auto it = calls_.find(op);
+    return it == calls_.end() ? 0 : it->second;
+  }
+
+  int open(const char* path, int flags, mode_t mode) override {
+    return shouldFail(Op::kOpen) ? -1 : real_.open(path, flags, mode);
+  }
+  ssize_t read(int fd, void* buffer, size_t count) override {
+    return shouldFail(Op::kRead) ? -1 : real_.read(fd, buffer, count);
+  }
+  ssize_t write(int fd, const void* buffer, size_t count) override {
+    if (shouldFail(Op::kWrite)) return -1;
+    return real_.write(fd, buffer, count < writeLimit_ ? count : writeLimit_);
+  }
+  int fsync(int fd) override { return shouldFail(Op::kFsync) ? -1 : real_.fsync(fd); }
+  int close(int fd) override {
+    if (shouldFail(Op::kClose)) {
+      real_.close(fd);  // the descriptor is gone either way, as with a real close
+      errno = failedErrno_;
+      return -1;
+    }
+    return real_.close(fd);
+  }
+  int mkostemp(char* pathTemplate, int flags) override {
+    return shouldFail(Op::kMkostemp) ? -1 : real_.mkostemp(pathTemplate, flags);
+  }
+  int fchmod(int fd, mode_t mode) override {
+    return shouldFail(Op::kFchmod) ? -1 : real_.fchmod(fd, mode);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
+  int fstat(int fd, struct stat* info) override { return real_.fstat(fd, info); }
+  int lstat(const char* path, struct stat* info) override { return real_.lstat(path, info); }
+  int access(const char* path, int mode) override { return real_.access(path, mode); }
+  ssize_t readlink(const char* path, char* buffer, size_t size) override {
+    return real_.readlink(path, buffer, size);
+  }
+  int rename(const char* from, const char* to) override {
+    return shouldFail(Op::kRename) ? -1 : real_.rename(from, to);
+  }
+  int unlink(const char* path) override { return real_.unlink(path); }
+  bool listFolder(const std::string& folder, std::vector<std::string>& names) override {
+    return shouldFail(Op::kListFolder) ? false : real_.listFolder(folder, names);
+  }
+
+ private:
+  struct Failure {
+    int nth;
+    int error;
+  };
+
+  bool shouldFail(Op op) {
+    ++calls_[op];
+    auto it = failures_.find(op);
+    if (it == failures_.end() || --it->second.nth > 0) return false;
+    failedErrno_ = errno = it->second.error;
+    failures_.erase(it);
+    return true;
+  }
+
+  SystemFileSystem real_;
+  std::map<Op, Failure> failures_;
+  std::map<Op, int> calls_;
+  size_t writeLimit_ = static_cast<size_t>(-1);
+  int failedErrno_ = 0;
+};
+
+}  // namespace vrxu::testing

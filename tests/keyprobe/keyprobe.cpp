@@ -1,0 +1,64 @@
+// A test program for the terminal layer: it draws a small frame and reports every key
+// the terminal layer decodes, both on the screen and as a line "key 00 48" (the key's
+// bytes in hex) appended to the file named by its one argument. It starts with a line
+// "ready escdelay=N" and runs until a signal ends it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/curses_terminal.h"
+#include "console/fatal_error.h"
+
+namespace {
+
+void report(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  [[maybe_unused]] const ssize_t ignored = ::write(fd, text.data(), text.size());
+}
+
+std::string hexOf(const std::string& key) {
+  std::string text;
+  char byte[4];
+  for (unsigned char c : key) {
+    std::snprintf(byte, sizeof byte, " %02X", c);
+    text += byte;
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <report file>\n", argv[0]);
+    return 2;
+  }
+  const int fd = ::open(argv[1], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
+  vrxu::CursesTerminal terminal;
+  vrxu::Console console(terminal);
+  console.setDisplayMode();
+  console.setColours(14, 8);
+  console.clearScreen();
+  console.writeLine("Key probe");
+  console.setColours(12, 8);
+  console.writeLine("\xDB\xB0\x01");
+  console.setColours(14, 8);
+  report(fd, "ready escdelay=" + std::to_string(terminal.keyCodes().escapeDelayMs));
+  try {
+    for (;;) {
+      const std::string key = console.waitKey();
+      report(fd, "key" + hexOf(key));
+      console.writeLine("key" + hexOf(key));
+    }
+  } catch (const vrxu::SignalExit& signal) {
+    terminal.restore();
+    return 128 + signal.signalNumber;
+  }
+}
