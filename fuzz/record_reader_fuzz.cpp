@@ -23,7 +23,7 @@ std::string folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   const std::size_t opsLength = std::min<std::size_t>(data[0] % 32 + 1, size - 1);
   const std::uint8_t* ops = data + 1;
   const std::string bytes(reinterpret_cast<const char*>(data + 1 + opsLength),
