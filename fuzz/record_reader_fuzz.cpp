@@ -29,13 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data + 1 + opsLength),
                           size - 1 - opsLength);
   const std::string name = folder() + "/FUZZ.DAT";
-  {
-    vrxu::RecordFile writer;  // the plain bytes go in unchanged
-    FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  FILE* raw = std::fopen(name.c_str(), "wb");
+  if (raw == nullptr) std::abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), raw);
+  std::fclose(raw);
   vrxu::RecordFile file;
   file.openForReading(name);
   try {

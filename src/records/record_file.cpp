@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "console/fatal_error.h"
 #include "records/file_names.h"
@@ -80,15 +83,18 @@ void RecordFile::openForReading(const std::string& name) {
   } else if (S_ISDIR(info.st_mode)) {
     error = EISDIR;
   }
-  std::string data;
-  char chunk[64 * 1024];
+  // Read into a buffer of the file's size, growing it should the file grow meanwhile.
+  std::string data(error == 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0, '\0');
+  std::size_t length = 0;
   while (error == 0) {
-    const ssize_t got = fs_.read(fd, chunk, sizeof chunk);
+    if (length == data.size()) data.resize(data.size() * 2 + 4096);
+    const ssize_t got = fs_.read(fd, data.data() + length, data.size() - length);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
-    data.append(chunk, static_cast<std::size_t>(got));
+    length += static_cast<std::size_t>(got);
   }
+  data.resize(length);
   fs_.close(fd);
   if (error != 0) {
     throw FatalError(fileErrorMessage(error, error == EISDIR ? FileAction::kOpenForReading
@@ -136,22 +142,28 @@ void RecordFile::openForWriting(const std::string& name) {
   temp_ = pattern;
   target_ = target;
   buffer_.clear();
+  buffer_.reserve(kWriteBuffer + 1024);
   mode_ = Mode::kWriting;
   if (fs_.fchmod(fd_, mode) != 0) failWrite(errno, FileAction::kOpenForWriting);
   if (exists) (void)fs_.fchown(fd_, info.st_uid, info.st_gid);  // best effort, as the owner
 }
 
-void RecordFile::writeRecord(const std::vector<Item>& items) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) buffer_ += ',';
-    if (const auto* text = std::get_if<std::string>(&items[i])) {
+void RecordFile::writeRecord(std::initializer_list<Item> items) {
+  bool first = true;
+  for (const Item& item : items) {
+    if (!first) buffer_ += ',';
+    first = false;
+    if (const auto* text = std::get_if<std::string_view>(&item)) {
       buffer_ += '"';
-      for (char c : *text) {
-        buffer_ += c == '"' ? '\'' : c == kCtrlZ ? ' ' : c;
+      const std::size_t at = buffer_.size();
+      buffer_ += *text;
+      for (char *c = buffer_.data() + at, *end = buffer_.data() + buffer_.size(); c != end; ++c) {
+        if (*c == '"') *c = '\'';
+        if (*c == kCtrlZ) *c = ' ';
       }
       buffer_ += '"';
     } else {
-      buffer_ += numberText(std::get<float>(items[i]));
+      buffer_ += numberText(std::get<float>(item));
     }
   }
   buffer_ += "\r\n";
@@ -231,58 +243,105 @@ void RecordFile::afterField() {
   }
 }
 
-// The bytes of the next field: a quoted text's value, or the collected bytes of an
-// unquoted text or a number, up to and without its terminator.
-std::string RecordFile::readField(bool number) {
-  if (mode_ != Mode::kReading) throw FatalError(messages::kInputPastEnd, name_);
-  skipBlanks();
-  if (pos_ >= data_.size()) throw FatalError(messages::kInputPastEnd, name_);
-  const std::size_t size = data_.size();
-  std::string bytes;
-  if (!number && data_[pos_] == '"') {
-    ++pos_;
-    for (; pos_ < size && data_[pos_] != '"'; ++pos_) {
-      if (data_[pos_] != '\0') bytes += data_[pos_];
-    }
-    if (pos_ < size) ++pos_;
-    afterField();
-    return bytes;
-  }
-  while (pos_ < size) {
-    const char c = data_[pos_++];
-    if (c == ',') break;
-    if (c == '\r') {
-      if (pos_ < size && data_[pos_] == '\n') ++pos_;
-      break;
-    }
-    if (number && c == ' ') {
-      afterField();
-      break;
-    }
-    if (c == '\0') continue;
-    if (c == '\n') {  // a lone line feed neither ends the field nor stays in it
-      if (pos_ < size && data_[pos_] == '\r') ++pos_;
-      continue;
-    }
-    bytes += c;
-  }
-  if (number) return bytes;
+namespace {
 
-  // An unquoted text: without leading tabs and blanks and trailing blanks, or, when
-  // what is left starts with a double quote, the bytes between it and the next one.
-  std::size_t first = bytes.find_first_not_of("\t ");
-  if (first == std::string::npos) return {};
-  if (bytes[first] == '"') {
-    const std::size_t close = bytes.find('"', first + 1);
-    return bytes.substr(first + 1, close == std::string::npos ? std::string::npos
-                                                              : close - first - 1);
+// The bytes that end a run of ordinary bytes in an unquoted field.
+constexpr std::array<bool, 256> endsRun(bool number) {
+  std::array<bool, 256> table{};
+  table[','] = table['\r'] = table['\n'] = table['\0'] = true;
+  table[' '] = number;
+  return table;
+}
+constexpr std::array<bool, 256> kEndsText = endsRun(false);
+constexpr std::array<bool, 256> kEndsNumber = endsRun(true);
+
+// Appends data[from, to) to `out` without its zero bytes.
+void appendWithoutZeros(std::string& out, const std::string& data, std::size_t from,
+                        std::size_t to) {
+  while (from < to) {
+    const void* zero = std::memchr(data.data() + from, '\0', to - from);
+    const std::size_t end =
+        zero == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
+    out.append(data, from, end - from);
+    from = end + 1;
   }
-  std::size_t last = bytes.find_last_not_of(' ');
-  return bytes.substr(first, last - first + 1);
 }
 
-std::string RecordFile::readText() { return readField(false); }
+}  // namespace
 
-float RecordFile::readNumber() { return parseNumberField(readField(true)); }
+std::string_view RecordFile::readField(bool number, bool& quoted) {
+  if (mode_ != Mode::kReading) throw FatalError(messages::kInputPastEnd, name_);
+  skipBlanks();
+  const std::size_t size = data_.size();
+  if (pos_ >= size) throw FatalError(messages::kInputPastEnd, name_);
+  const char* const data = data_.data();
+  quoted = !number && data[pos_] == '"';
+  if (quoted) {
+    const std::size_t start = ++pos_;
+    std::size_t close = start;
+    while (close < size && data[close] != '"' && data[close] != '\0') ++close;
+    const bool zeros = close < size && data[close] == '\0';
+    if (zeros) {
+      close = data_.find('"', close);
+      if (close == std::string::npos) close = size;
+    }
+    pos_ = close < size ? close + 1 : size;
+    afterField();
+    if (!zeros) return {data + start, close - start};
+    field_.clear();
+    appendWithoutZeros(field_, data_, start, close);
+    return field_;
+  }
+  bool copied = false;  // whether the bytes are gathered in field_
+  for (;;) {
+    // Take the run of ordinary bytes at once, then look at the byte that ends it.
+    const std::size_t start = pos_;
+    std::size_t stop = start;
+    const auto& special = number ? kEndsNumber : kEndsText;
+    while (stop < size && !special[static_cast<unsigned char>(data[stop])]) ++stop;
+    pos_ = stop;
+    const char c = stop < size ? data[pos_++] : ',';
+    const bool ends = c == ',' || c == '\r' || c == ' ';
+    if (ends && !copied) {
+      if (c == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
+      if (c == ' ') afterField();
+      return {data + start, stop - start};
+    }
+    if (!copied) field_.clear();
+    copied = true;
+    field_.append(data + start, stop - start);
+    if (ends) {
+      if (c == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
+      if (c == ' ') afterField();
+      return field_;
+    }
+    // A zero byte is dropped; a lone line feed neither ends the field nor stays in
+    // it, nor does a CR right after it.
+    if (c == '\n' && pos_ < size && data[pos_] == '\r') ++pos_;
+  }
+}
+
+std::string RecordFile::readText() {
+  bool quoted = false;
+  const std::string_view bytes = readField(false, quoted);
+  if (quoted) return std::string(bytes);
+  // An unquoted text: without leading tabs and blanks and trailing blanks, or, when
+  // what is left starts with a double quote, the bytes between it and the next one.
+  const std::size_t first = bytes.find_first_not_of("\t ");
+  if (first == std::string_view::npos) return {};
+  if (bytes[first] == '"') {
+    const std::size_t close = bytes.find('"', first + 1);
+    return std::string(bytes.substr(first + 1, close == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : close - first - 1));
+  }
+  const std::size_t last = bytes.find_last_not_of(' ');
+  return std::string(bytes.substr(first, last - first + 1));
+}
+
+float RecordFile::readNumber() {
+  bool quoted = false;
+  return parseNumberField(readField(true, quoted));
+}
 
 }  // namespace vrxu

@@ -7,9 +7,10 @@
 // writing discards the temporary file and leaves the old one as it was.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 #include "records/file_system.h"
 
@@ -17,7 +18,8 @@ namespace vrxu {
 
 class RecordFile {
  public:
-  using Item = std::variant<std::string, float>;
+  // A field to write: a text (the caller's bytes, not copied) or a number.
+  using Item = std::variant<std::string_view, float>;
 
   explicit RecordFile(FileSystem& fs = systemFileSystem());
   ~RecordFile();
@@ -32,7 +34,7 @@ class RecordFile {
 
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
-  void writeRecord(const std::vector<Item>& items);
+  void writeRecord(std::initializer_list<Item> items);
 
   std::string readText();
   float readNumber();
@@ -47,7 +49,10 @@ class RecordFile {
  private:
   enum class Mode { kClosed, kReading, kWriting };
 
-  std::string readField(bool number);
+  // The next field's bytes: a quoted text's value, or the collected bytes of an
+  // unquoted text or a number. They lie in data_, or in field_ where bytes had to be
+  // dropped; valid until the next read. `quoted` tells a quoted text.
+  std::string_view readField(bool number, bool& quoted);
   void skipBlanks();
   void afterField();
   void flushBuffer();
@@ -61,6 +66,7 @@ class RecordFile {
   // Reading: the whole data, up to the first byte 26.
   std::string data_;
   std::size_t pos_ = 0;
+  std::string field_;
 
   // Writing.
   int fd_ = -1;
