@@ -41,37 +41,58 @@ Folder& folder() {
   return f;
 }
 
+struct Slot {
+  std::string l1, l2, l3, clue, response;
+  float number;
+};
+
+std::vector<Slot> readSlots(const std::string& name) {
+  std::vector<Slot> slots;
+  slots.reserve(kSlots);
+  vrxu::RecordFile file;
+  file.openForReading(name);
+  while (!file.atEnd()) {
+    Slot s;
+    s.l1 = file.readText();
+    s.l2 = file.readText();
+    s.l3 = file.readText();
+    s.clue = file.readText();
+    s.response = file.readText();
+    s.number = file.readNumber();
+    file.readText();
+    slots.push_back(std::move(s));
+  }
+  file.closeFile();
+  return slots;
+}
+
+void writeSlots(const std::string& name, const std::vector<Slot>& slots) {
+  vrxu::RecordFile file;
+  file.openForWriting(name);
+  for (const Slot& s : slots) {
+    file.writeRecord({s.l1, s.l2, s.l3, s.clue, s.response, s.number, std::string()});
+  }
+  file.closeFile();
+}
+
 void BM_ReadAndRewritePuzzleFile(benchmark::State& state) {
   const std::string name = folder().path + "/ZAZADE.DAT";
-  for (auto _ : state) {
-    struct Slot {
-      std::string l1, l2, l3, clue, response;
-      float number;
-    };
-    std::vector<Slot> slots;
-    slots.reserve(kSlots);
-    vrxu::RecordFile file;
-    file.openForReading(name);
-    while (!file.atEnd()) {
-      Slot s;
-      s.l1 = file.readText();
-      s.l2 = file.readText();
-      s.l3 = file.readText();
-      s.clue = file.readText();
-      s.response = file.readText();
-      s.number = file.readNumber();
-      file.readText();
-      slots.push_back(std::move(s));
-    }
-    file.closeFile();
-    file.openForWriting(name);
-    for (const Slot& s : slots) {
-      file.writeRecord({s.l1, s.l2, s.l3, s.clue, s.response, s.number, std::string()});
-    }
-    file.closeFile();
-  }
+  for (auto _ : state) writeSlots(name, readSlots(name));
 }
 BENCHMARK(BM_ReadAndRewritePuzzleFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPuzzleFile(benchmark::State& state) {
+  const std::string name = folder().path + "/ZAZADE.DAT";
+  for (auto _ : state) benchmark::DoNotOptimize(readSlots(name));
+}
+BENCHMARK(BM_ReadPuzzleFile)->Unit(benchmark::kMillisecond);
+
+void BM_WritePuzzleFile(benchmark::State& state) {
+  const std::string name = folder().path + "/ZAZADE.DAT";
+  const std::vector<Slot> slots = readSlots(name);
+  for (auto _ : state) writeSlots(name, slots);
+}
+BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
 
 // The floor: read the bytes, write them to a temporary file, fsync, rename, fsync
 // the folder.
