@@ -106,7 +106,8 @@ void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
     for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
     ::close(in);
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      std::abort();
     ::fsync(out);
     ::close(out);
     ::rename(temp.c_str(), name.c_str());

@@ -63,10 +63,9 @@ const std::array<ReverseEntry, 160>& reverseTable() {
     std::size_t k = 0;
     for (int b = 1; b < 32; ++b) t[k++] = {kLow[b], static_cast<std::uint8_t>(b)};
     for (int b = 127; b < 256; ++b) t[k++] = {kHigh[b - 127], static_cast<std::uint8_t>(b)};
-    std::sort(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(k),
-              [](const ReverseEntry& a, const ReverseEntry& b) {
-                return a.character < b.character;
-              });
+    std::sort(
+        t.begin(), t.begin() + static_cast<std::ptrdiff_t>(k),
+        [](const ReverseEntry& a, const ReverseEntry& b) { return a.character < b.character; });
     return t;
   }();
   return table;
@@ -92,9 +91,9 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   if (character < 160) return std::nullopt;  // controls, and no glyph lies here
   const auto& table = reverseTable();
   const auto end = table.begin() + 160;  // 31 low glyphs and 129 high ones
-  const auto it = std::lower_bound(
-      table.begin(), end, character,
-      [](const ReverseEntry& e, char32_t c) { return e.character < c; });
+  const auto it =
+      std::lower_bound(table.begin(), end, character,
+                       [](const ReverseEntry& e, char32_t c) { return e.character < c; });
   if (it == end || it->character != character) return std::nullopt;
   return it->byte;
 }

@@ -13,6 +13,11 @@ void require(bool condition) {
 
 constexpr int kAfterLastColumn = kColumns + 1;
 
+// Bell, tab, line feed, home, form feed, carriage return and the four cursor moves.
+constexpr bool isControlCode(std::uint8_t byte) {
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
+}
+
 }  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
@@ -150,12 +155,10 @@ void Console::writeText(std::string_view text) {
   if (static_cast<int>(text.size()) > columnsLeft && column_ != 1) lineBreak();
   for (const char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
-    switch (byte) {
-      case 7: case 9: case 10: case 11: case 12: case 13: case 28: case 29: case 30: case 31:
-        control(byte);
-        break;
-      default:
-        put(byte);
+    if (isControlCode(byte)) {
+      control(byte);
+    } else {
+      put(byte);
     }
   }
 }

@@ -17,13 +17,13 @@ class Console {
 
   void setDisplayMode();  // empty screen, cursor 1,1, scroll region 1 to 24
   void setColours(int foreground, int background);  // 0 to 15, 0 to 63
-  void clearScreen();       // all rows; cursor to the region's top row, column 1
-  void clearScrollRegion();  // the region's rows; cursor as clearScreen
+  void clearScreen();                         // all rows; cursor to the region's top row, column 1
+  void clearScrollRegion();                   // the region's rows; cursor as clearScreen
   void setScrollRegion(int top, int bottom);  // cursor top,1
   void resetScrollRegion();                   // rows 1 to 25; cursor 1,1
   void placeCursor(int row, int column);      // row in the region or 25
   void placeCursor(int column);               // keeps the row
-  int cursorRow() const;  // at column 81, the row the next character goes to
+  int cursorRow() const;                      // at column 81, the row the next character goes to
   void writeText(std::string_view text);
   void writeLine(std::string_view text);
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
@@ -35,7 +35,7 @@ class Console {
   // What the model holds, for drawing and for tests.
   const Frame& frame() const { return frame_; }
   const Cell& cell(int row, int column) const { return frame_.cells[row - 1][column - 1]; }
-  std::string rowText(int row) const;  // the 80 characters of a row
+  std::string rowText(int row) const;           // the 80 characters of a row
   int cursorColumn() const { return column_; }  // 1 to 81
   int regionTop() const { return top_; }
   int regionBottom() const { return bottom_; }

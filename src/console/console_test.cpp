@@ -82,7 +82,7 @@ TEST_F(ConsoleTest, LineBreaksScrollTheRegion) {
   const struct {
     int top;
     int bottom;
-    int row;  // where the line break happens
+    int row;            // where the line break happens
     std::string after;  // the row marks afterwards, rows 1 to 25
     int cursorRow;
   } cases[] = {
@@ -115,16 +115,25 @@ TEST_F(ConsoleTest, ControlCodes) {
     int endRow;
     int endColumn;
   } cases[] = {
-      {"tab from 1", 5, 1, "\t", 5, 9},     {"tab from 8", 5, 8, "\t", 5, 9},
-      {"tab from 9", 5, 9, "\t", 5, 17},    {"tab to the row's end", 5, 73, "\t", 6, 81},
-      {"LF", 5, 7, "\n", 6, 1},             {"CR", 5, 7, "\r", 6, 1},
+      {"tab from 1", 5, 1, "\t", 5, 9},
+      {"tab from 8", 5, 8, "\t", 5, 9},
+      {"tab from 9", 5, 9, "\t", 5, 17},
+      {"tab to the row's end", 5, 73, "\t", 6, 81},
+      {"LF", 5, 7, "\n", 6, 1},
+      {"CR", 5, 7, "\r", 6, 1},
       {"CR LF is two breaks", 5, 7, "\r\n", 7, 1},
-      {"home", 5, 7, "\x0b", 2, 1},         {"right", 5, 7, "\x1c", 5, 8},
-      {"right at 80", 5, 80, "\x1c", 6, 1}, {"left", 5, 7, "\x1d", 5, 6},
-      {"left at 1", 5, 1, "\x1d", 4, 80},   {"left at the top", 2, 1, "\x1d", 2, 1},
-      {"up", 5, 7, "\x1e", 4, 7},           {"up at the top", 2, 7, "\x1e", 2, 7},
-      {"down", 5, 7, "\x1f", 6, 7},         {"down at the bottom", 20, 7, "\x1f", 20, 7},
-      {"bell", 5, 7, "\x07", 5, 7},         {"other codes are glyphs", 5, 7, "\x01\x1b\x08", 5, 10},
+      {"home", 5, 7, "\x0b", 2, 1},
+      {"right", 5, 7, "\x1c", 5, 8},
+      {"right at 80", 5, 80, "\x1c", 6, 1},
+      {"left", 5, 7, "\x1d", 5, 6},
+      {"left at 1", 5, 1, "\x1d", 4, 80},
+      {"left at the top", 2, 1, "\x1d", 2, 1},
+      {"up", 5, 7, "\x1e", 4, 7},
+      {"up at the top", 2, 7, "\x1e", 2, 7},
+      {"down", 5, 7, "\x1f", 6, 7},
+      {"down at the bottom", 20, 7, "\x1f", 20, 7},
+      {"bell", 5, 7, "\x07", 5, 7},
+      {"other codes are glyphs", 5, 7, "\x01\x1b\x08", 5, 10},
   };
   for (const auto& c : cases) {
     console.setScrollRegion(2, 20);
@@ -191,15 +200,27 @@ TEST_F(ConsoleTest, RegionsAndClearing) {
 
 TEST_F(ConsoleTest, ArgumentsOutOfRangeAreIllegal) {
   const std::function<void(Console&)> calls[] = {
-      [](Console& c) { c.setColours(16, 8); },     [](Console& c) { c.setColours(-1, 8); },
-      [](Console& c) { c.setColours(14, 64); },    [](Console& c) { c.setColours(14, -1); },
-      [](Console& c) { c.setScrollRegion(0, 5); }, [](Console& c) { c.setScrollRegion(6, 5); },
-      [](Console& c) { c.setScrollRegion(1, 26); }, [](Console& c) { c.placeCursor(0, 1); },
-      [](Console& c) { c.placeCursor(26, 1); },    [](Console& c) { c.placeCursor(1, 0); },
-      [](Console& c) { c.placeCursor(1, 81); },    [](Console& c) { c.placeCursor(0); },
+      [](Console& c) { c.setColours(16, 8); },
+      [](Console& c) { c.setColours(-1, 8); },
+      [](Console& c) { c.setColours(14, 64); },
+      [](Console& c) { c.setColours(14, -1); },
+      [](Console& c) { c.setScrollRegion(0, 5); },
+      [](Console& c) { c.setScrollRegion(6, 5); },
+      [](Console& c) { c.setScrollRegion(1, 26); },
+      [](Console& c) { c.placeCursor(0, 1); },
+      [](Console& c) { c.placeCursor(26, 1); },
+      [](Console& c) { c.placeCursor(1, 0); },
+      [](Console& c) { c.placeCursor(1, 81); },
+      [](Console& c) { c.placeCursor(0); },
       [](Console& c) { c.placeCursor(81); },
-      [](Console& c) { c.setScrollRegion(4, 20); c.placeCursor(3, 1); },
-      [](Console& c) { c.setScrollRegion(4, 20); c.placeCursor(21, 1); },
+      [](Console& c) {
+        c.setScrollRegion(4, 20);
+        c.placeCursor(3, 1);
+      },
+      [](Console& c) {
+        c.setScrollRegion(4, 20);
+        c.placeCursor(21, 1);
+      },
   };
   for (const auto& call : calls) {
     Console c(terminal);
@@ -221,8 +242,14 @@ TEST_F(ConsoleTest, WriteNumber) {
   const struct {
     float value;
     const char* text;
-  } cases[] = {{3, " 3 "}, {-3, "-3 "}, {0, " 0 "}, {-0.0f, " 0 "}, {0.5f, " .5 "},
-               {20, " 20 "}, {12345678, " 1.234568E+07 "}, {-1e-8f, "-1E-08 "}};
+  } cases[] = {{3, " 3 "},
+               {-3, "-3 "},
+               {0, " 0 "},
+               {-0.0f, " 0 "},
+               {0.5f, " .5 "},
+               {20, " 20 "},
+               {12345678, " 1.234568E+07 "},
+               {-1e-8f, "-1E-08 "}};
   for (const auto& c : cases) {
     console.clearScreen();
     console.writeNumber(c.value);

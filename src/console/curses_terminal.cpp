@@ -94,6 +94,7 @@ bool isBlank(std::uint8_t c) { return c == ' ' || c == 0 || c == 255; }
 
 // A line-drawing or symbol character of the terminal for a glyph, outside UTF-8.
 chtype fallbackGlyph(std::uint8_t c) {
+  // clang-format off
   switch (c) {
     case 179: case 186: return ACS_VLINE;
     case 196: case 205: return ACS_HLINE;
@@ -122,6 +123,7 @@ chtype fallbackGlyph(std::uint8_t c) {
     case 248: return ACS_DEGREE;
     default: return static_cast<unsigned char>(cp437ToAscii(c));
   }
+  // clang-format on
 }
 
 // Key sequences that terminals commonly send, taught to ncurses where the terminal's
@@ -140,17 +142,17 @@ void defineCommonSequences(KeyCodeTable& keys) {
     const char* sequence;
     int code;
   } kPlain[] = {
-      {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
-      {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
-      {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
-      {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
-      {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},    {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
+      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN}, {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN}, {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
+      {"\x1b[H", KEY_HOME},  {"\x1b[F", KEY_END},  {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
+      {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME},  {"\x1b[8~", KEY_END},
+      {"\x1b[2~", KEY_IC},   {"\x1b[3~", KEY_DC},  {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
       {"\x1b[Z", KEY_BTAB},
   };
   for (const auto& k : kPlain) define(k.sequence, k.code);
 
   // F1 to F12, and with Shift, Ctrl and Alt in the xterm form (F13 and up).
-  static const char* const kFunctionTails[12] = {"P", "Q", "R", "S", "15", "17",
+  static const char* const kFunctionTails[12] = {"P",  "Q",  "R",  "S",  "15", "17",
                                                  "18", "19", "20", "21", "23", "24"};
   for (int n = 0; n < 12; ++n) {
     const bool ss3 = n < 4;
@@ -167,10 +169,12 @@ void defineCommonSequences(KeyCodeTable& keys) {
 
   // Ctrl with the cursor keys: a code of our own where the description has none.
   int privateCode = 0x7000;
-  for (const auto& [sequence, code] :
-       {std::pair{"\x1b[1;5D", &keys.ctrlLeft}, {"\x1b[1;5C", &keys.ctrlRight},
-        {"\x1b[1;5H", &keys.ctrlHome}, {"\x1b[1;5F", &keys.ctrlEnd},
-        {"\x1b[6;5~", &keys.ctrlPageDown}, {"\x1b[5;5~", &keys.ctrlPageUp}}) {
+  for (const auto& [sequence, code] : {std::pair{"\x1b[1;5D", &keys.ctrlLeft},
+                                       {"\x1b[1;5C", &keys.ctrlRight},
+                                       {"\x1b[1;5H", &keys.ctrlHome},
+                                       {"\x1b[1;5F", &keys.ctrlEnd},
+                                       {"\x1b[6;5~", &keys.ctrlPageDown},
+                                       {"\x1b[5;5~", &keys.ctrlPageUp}}) {
     ++privateCode;
     if (*code != -1) continue;
     const int known = key_defined(sequence);
@@ -216,23 +220,30 @@ struct CursesTerminal::State final : InputReader {
 
   int colourOf(int pc) const {
     switch (colours) {
-      case ColourMode::kDirect: return kPcRgb[pc];
-      case ColourMode::k256: return nearest256(kPcRgb[pc]);
-      case ColourMode::kSixteen: return kPcToAnsi[pc & 7] + (pc >= 8 ? 8 : 0);
-      default: return kPcToAnsi[pc & 7];
+      case ColourMode::kDirect:
+        return kPcRgb[pc];
+      case ColourMode::k256:
+        return nearest256(kPcRgb[pc]);
+      case ColourMode::kSixteen:
+        return kPcToAnsi[pc & 7] + (pc >= 8 ? 8 : 0);
+      default:
+        return kPcToAnsi[pc & 7];
     }
   }
 
   int backgroundColourOf(int display) const {
     const int rgb = displayRgb(display);
     switch (colours) {
-      case ColourMode::kDirect: return rgb;
-      case ColourMode::k256: return nearest256(rgb);
+      case ColourMode::kDirect:
+        return rgb;
+      case ColourMode::k256:
+        return nearest256(rgb);
       case ColourMode::kSixteen: {
         const int pc = nearestPc(rgb, 16);
         return kPcToAnsi[pc & 7] + (pc >= 8 ? 8 : 0);
       }
-      default: return kPcToAnsi[nearestPc(rgb, 8)];
+      default:
+        return kPcToAnsi[nearestPc(rgb, 8)];
     }
   }
 
@@ -249,7 +260,9 @@ struct CursesTerminal::State final : InputReader {
     return boldForBright && pc >= 8 ? A_BOLD : A_NORMAL;
   }
 
-  short pairOf(int pc) const { return colours == ColourMode::kNone ? 0 : static_cast<short>(1 + pc); }
+  short pairOf(int pc) const {
+    return colours == ColourMode::kNone ? 0 : static_cast<short>(1 + pc);
+  }
 
   void drawRow(int row, const std::array<Cell, kColumns>& cells) {
     if (utf8) {
@@ -279,13 +292,13 @@ struct CursesTerminal::State final : InputReader {
     wbkgdset(stdscr, ' ' | static_cast<chtype>(COLOR_PAIR(pairOf(7))));
     werase(stdscr);
     bool lastRowEmpty = true;
-    for (const Cell& c : frame.cells[kRows - 1]) lastRowEmpty = lastRowEmpty && isBlank(c.character);
+    for (const Cell& c : frame.cells[kRows - 1])
+      lastRowEmpty = lastRowEmpty && isBlank(c.character);
     const int needed = lastRowEmpty ? kRows - 1 : kRows;
     if (rows >= needed && cols >= kColumns) {
       for (int r = 0; r < kRows && r < rows; ++r) drawRow(r, frame.cells[r]);
     } else if (rows > 0 && cols > 0) {
-      const std::string notice =
-          "Please make the window at least 80 x " + std::to_string(needed);
+      const std::string notice = "Please make the window at least 80 x " + std::to_string(needed);
       const int length = std::min(cols, static_cast<int>(notice.size()));
       wattr_set(stdscr, attributesOf(14), pairOf(14), nullptr);
       mvaddnstr(rows / 2, (cols - length) / 2, notice.c_str(), length);
@@ -446,7 +459,9 @@ void CursesTerminal::pause(int milliseconds) {
   s.checkSignal();
 }
 
-bool CursesTerminal::interactive() const { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool CursesTerminal::interactive() const {
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 const KeyCodeTable& CursesTerminal::keyCodes() const { return state_->keys; }
 

@@ -23,7 +23,9 @@ class FatalError : public std::runtime_error {
  public:
   explicit FatalError(const std::string& message, std::string fileName = {},
                       CodeLocation where = CodeLocation::here(__builtin_FILE(), __builtin_LINE()))
-      : std::runtime_error(message), message_(message), fileName_(std::move(fileName)),
+      : std::runtime_error(message),
+        message_(message),
+        fileName_(std::move(fileName)),
         where_(where) {}
 
   const std::string& message() const { return message_; }

@@ -36,9 +36,11 @@ std::string functionKey(int n, bool linuxKeys) {
     std::uint8_t f1;
     std::uint8_t f11;
   };
-  static constexpr Codes kByModifier[5] = {
-      {scan::kF1, scan::kF11}, {scan::kShiftF1, 135}, {scan::kCtrlF1, 137}, {0, 0},
-      {scan::kAltF1, 139}};
+  static constexpr Codes kByModifier[5] = {{scan::kF1, scan::kF11},
+                                           {scan::kShiftF1, 135},
+                                           {scan::kCtrlF1, 137},
+                                           {0, 0},
+                                           {scan::kAltF1, 139}};
   if (n < 1 || n > 60) return {};
   const Codes codes = kByModifier[(n - 1) / 12];
   if (codes.f1 == 0) return {};  // Ctrl+Shift
@@ -53,6 +55,7 @@ std::string keyCodeText(int code, const KeyCodeTable& table) {
   if (code >= KEY_F(1) && code <= KEY_F(63)) {
     return functionKey(code - KEY_F0, table.linuxFunctionKeys);
   }
+  // clang-format off
   switch (code) {
     case KEY_HOME: return extended(scan::kHome);
     case KEY_UP: return extended(scan::kUp);
@@ -69,6 +72,7 @@ std::string keyCodeText(int code, const KeyCodeTable& table) {
     case KEY_ENTER: return std::string(1, keys::kEnter);
     default: break;
   }
+  // clang-format on
   if (code == table.ctrlLeft) return extended(scan::kCtrlLeft);
   if (code == table.ctrlRight) return extended(scan::kCtrlRight);
   if (code == table.ctrlHome) return extended(scan::kCtrlHome);

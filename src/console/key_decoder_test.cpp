@@ -70,11 +70,12 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
   } cases[] = {
       {"lone Esc", bytes("\x1b"), {"\x1b"}},
       {"Esc twice", bytes("\x1b\x1b"), {"\x1b", "\x1b"}},
-      {"Alt+A", bytes("\x1b" "a"), {extended(30)}},
+      {"Alt+A", bytes("\033a"), {extended(30)}},
       {"Alt+Shift+M", bytes("\x1bM"), {extended(50)}},
       {"Alt+O alone", bytes("\x1bO"), {extended(24)}},
       {"an unknown SS3 sequence", bytes("\x1bOxq"), {"", "q"}},
-      {"Alt+1, Alt+0, Alt+-, Alt+=", bytes("\x1b" "1\x1b" "0\x1b-\x1b="),
+      {"Alt+1, Alt+0, Alt+-, Alt+=",
+       bytes("\0331\0330\x1b-\x1b="),
        {extended(120), extended(129), extended(130), extended(131)}},
       {"Alt with another mark", bytes("\x1b;"), {""}},
       {"unknown CSI with parameters", bytes("\x1b[1;9Dz"), {"", "z"}},
@@ -85,7 +86,8 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
       {"Ctrl+letters", bytes("\x01\x1a\x03"), {"\x01", "\x1a", "\x03"}},
       {"Enter and Tab", bytes("\r\t"), {"\r", "\t"}},
       {"NUL is no key", bytes(std::string(1, '\0')), {""}},
-      {"a typed glyph of the code page", {Input::character(0xE9), Input::character(0x2588)},
+      {"a typed glyph of the code page",
+       {Input::character(0xE9), Input::character(0x2588)},
        {"\x82", "\xDB"}},
       {"a character the code page lacks", {Input::character(0x20AC)}, {""}},
       {"keypad Enter", {Input::keyCode(KEY_ENTER)}, {"\r"}},
@@ -202,7 +204,8 @@ class Probe {
     if (poll(&fd, 1, timeoutMs) <= 0) return;
     char buffer[4096];
     ssize_t got;
-    while ((got = read(master_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(master_, buffer, sizeof buffer)) > 0)
+      output_.append(buffer, static_cast<std::size_t>(got));
   }
 
   testing::TempDir dir_;
@@ -241,65 +244,133 @@ void expectKeys(const std::string& term, const std::vector<Sent>& table) {
 
 TEST(TerminalKeys, XtermSequences) {
   std::vector<Sent> table = {
-      {"\x1bOP", extended(59)},      {"\x1bOQ", extended(60)},      {"\x1bOR", extended(61)},
-      {"\x1bOS", extended(62)},      {"\x1b[15~", extended(63)},    {"\x1b[17~", extended(64)},
-      {"\x1b[18~", extended(65)},    {"\x1b[19~", extended(66)},    {"\x1b[20~", extended(67)},
-      {"\x1b[21~", extended(68)},    {"\x1b[23~", extended(133)},   {"\x1b[24~", extended(134)},
-      {"\x1b[1;2P", extended(84)},   {"\x1b[1;2S", extended(87)},   {"\x1b[15;2~", extended(88)},
-      {"\x1b[21;2~", extended(93)},  {"\x1b[23;2~", extended(135)}, {"\x1b[24;2~", extended(136)},
-      {"\x1b[1;5P", extended(94)},   {"\x1b[21;5~", extended(103)}, {"\x1b[23;5~", extended(137)},
-      {"\x1b[24;5~", extended(138)}, {"\x1b[1;3P", extended(104)},  {"\x1b[21;3~", extended(113)},
-      {"\x1b[23;3~", extended(139)}, {"\x1b[24;3~", extended(140)},
-      {"\x1bOH", extended(71)},      {"\x1bOA", extended(72)},      {"\x1b[5~", extended(73)},
-      {"\x1bOD", extended(75)},      {"\x1bOC", extended(77)},      {"\x1bOF", extended(79)},
-      {"\x1bOB", extended(80)},      {"\x1b[6~", extended(81)},     {"\x1b[2~", extended(82)},
-      {"\x1b[3~", extended(83)},     {"\x1b[A", extended(72)},      {"\x1b[D", extended(75)},
-      {"\x1b[H", extended(71)},      {"\x1b[1;5D", extended(115)},  {"\x1b[1;5C", extended(116)},
-      {"\x1b[1;5F", extended(117)},  {"\x1b[6;5~", extended(118)},  {"\x1b[1;5H", extended(119)},
-      {"\x1b[5;5~", extended(132)},  {"\x1b[Z", extended(15)},
-      {"\r", "\r"},                  {"\t", "\t"},                  {"\x7f", "\b"},
-      {"\x08", "\b"},                {"\x01", "\x01"},              {"\x1a", "\x1a"},
-      {"\x03", "\x03"},              {"\x11", "\x11"},              {"a", "a"},
-      {"A", "A"},                    {"7", "7"},                    {"\xc3\xa9", "\x82"},
+      {"\x1bOP", extended(59)},
+      {"\x1bOQ", extended(60)},
+      {"\x1bOR", extended(61)},
+      {"\x1bOS", extended(62)},
+      {"\x1b[15~", extended(63)},
+      {"\x1b[17~", extended(64)},
+      {"\x1b[18~", extended(65)},
+      {"\x1b[19~", extended(66)},
+      {"\x1b[20~", extended(67)},
+      {"\x1b[21~", extended(68)},
+      {"\x1b[23~", extended(133)},
+      {"\x1b[24~", extended(134)},
+      {"\x1b[1;2P", extended(84)},
+      {"\x1b[1;2S", extended(87)},
+      {"\x1b[15;2~", extended(88)},
+      {"\x1b[21;2~", extended(93)},
+      {"\x1b[23;2~", extended(135)},
+      {"\x1b[24;2~", extended(136)},
+      {"\x1b[1;5P", extended(94)},
+      {"\x1b[21;5~", extended(103)},
+      {"\x1b[23;5~", extended(137)},
+      {"\x1b[24;5~", extended(138)},
+      {"\x1b[1;3P", extended(104)},
+      {"\x1b[21;3~", extended(113)},
+      {"\x1b[23;3~", extended(139)},
+      {"\x1b[24;3~", extended(140)},
+      {"\x1bOH", extended(71)},
+      {"\x1bOA", extended(72)},
+      {"\x1b[5~", extended(73)},
+      {"\x1bOD", extended(75)},
+      {"\x1bOC", extended(77)},
+      {"\x1bOF", extended(79)},
+      {"\x1bOB", extended(80)},
+      {"\x1b[6~", extended(81)},
+      {"\x1b[2~", extended(82)},
+      {"\x1b[3~", extended(83)},
+      {"\x1b[A", extended(72)},
+      {"\x1b[D", extended(75)},
+      {"\x1b[H", extended(71)},
+      {"\x1b[1;5D", extended(115)},
+      {"\x1b[1;5C", extended(116)},
+      {"\x1b[1;5F", extended(117)},
+      {"\x1b[6;5~", extended(118)},
+      {"\x1b[1;5H", extended(119)},
+      {"\x1b[5;5~", extended(132)},
+      {"\x1b[Z", extended(15)},
+      {"\r", "\r"},
+      {"\t", "\t"},
+      {"\x7f", "\b"},
+      {"\x08", "\b"},
+      {"\x01", "\x01"},
+      {"\x1a", "\x1a"},
+      {"\x03", "\x03"},
+      {"\x11", "\x11"},
+      {"a", "a"},
+      {"A", "A"},
+      {"7", "7"},
+      {"\xc3\xa9", "\x82"},
   };
   for (char c = 'a'; c <= 'z'; ++c) {
     static std::vector<std::string> alt(26);
     alt[c - 'a'] = std::string("\x1b") + c;
     table.push_back({alt[c - 'a'].c_str(), extended(keys::altLetterScanCode(c))});
   }
-  const char* digits[] = {"\x1b" "1", "\x1b" "2", "\x1b" "3", "\x1b" "4", "\x1b" "5",
-                          "\x1b" "6", "\x1b" "7", "\x1b" "8", "\x1b" "9", "\x1b" "0"};
-  for (int i = 0; i < 10; ++i) table.push_back({digits[i], extended(static_cast<std::uint8_t>(120 + i))});
+  const char* digits[] = {"\0331", "\0332", "\0333", "\0334", "\0335",
+                          "\0336", "\0337", "\0338", "\0339", "\0330"};
+  for (int i = 0; i < 10; ++i)
+    table.push_back({digits[i], extended(static_cast<std::uint8_t>(120 + i))});
   table.push_back({"\x1b-", extended(130)});
   table.push_back({"\x1b=", extended(131)});
   // Unknown sequences are swallowed whole: the key after each is the next report.
-  table.push_back({"\x1b[1;9D" "q", "q"});
-  table.push_back({"\x1b[1;6A" "r", "r"});
-  table.push_back({"\x1b[200~" "s", "s"});
-  table.push_back({"\x1b[1;2A" "t", "t"});
-  table.push_back({"\x1b[1;3A" "u", "u"});
-  table.push_back({"\x1b[1;6P" "v", "v"});
+  table.push_back(
+      {"\x1b[1;9D"
+       "q",
+       "q"});
+  table.push_back(
+      {"\x1b[1;6A"
+       "r",
+       "r"});
+  table.push_back(
+      {"\x1b[200~"
+       "s",
+       "s"});
+  table.push_back(
+      {"\x1b[1;2A"
+       "t",
+       "t"});
+  table.push_back(
+      {"\x1b[1;3A"
+       "u",
+       "u"});
+  table.push_back(
+      {"\x1b[1;6P"
+       "v",
+       "v"});
   expectKeys("xterm-256color", table);
 }
 
 TEST(TerminalKeys, LinuxConsoleSequences) {
   expectKeys("linux", {
-                          {"\x1b[[A", extended(59)},  {"\x1b[[E", extended(63)},
-                          {"\x1b[21~", extended(68)}, {"\x1b[23~", extended(133)},
-                          {"\x1b[25~", extended(86)}, {"\x1b[34~", extended(93)},
-                          {"\x1b[A", extended(72)},   {"\x1b[1~", extended(71)},
-                          {"\x1b[4~", extended(79)},  {"\x1b[3~", extended(83)},
-                          {"\x1b[Z", extended(15)},   {"\x1b\t", extended(15)},
-                          {"\x1b" "a", extended(30)}, {"\x7f", "\b"},
+                          {"\x1b[[A", extended(59)},
+                          {"\x1b[[E", extended(63)},
+                          {"\x1b[21~", extended(68)},
+                          {"\x1b[23~", extended(133)},
+                          {"\x1b[25~", extended(86)},
+                          {"\x1b[34~", extended(93)},
+                          {"\x1b[A", extended(72)},
+                          {"\x1b[1~", extended(71)},
+                          {"\x1b[4~", extended(79)},
+                          {"\x1b[3~", extended(83)},
+                          {"\x1b[Z", extended(15)},
+                          {"\x1b\t", extended(15)},
+                          {"\033a", extended(30)},
+                          {"\x7f", "\b"},
                       });
 }
 
 TEST(TerminalKeys, TmuxSequences) {
   expectKeys("tmux-256color", {
-                                  {"\x1bOA", extended(72)},     {"\x1b[A", extended(72)},
-                                  {"\x1bOP", extended(59)},     {"\x1b[1;5D", extended(115)},
-                                  {"\x1b[1;2P", extended(84)},  {"\x1b[Z", extended(15)},
-                                  {"\x1b[3~", extended(83)},    {"\x1b" "a", extended(30)},
+                                  {"\x1bOA", extended(72)},
+                                  {"\x1b[A", extended(72)},
+                                  {"\x1bOP", extended(59)},
+                                  {"\x1b[1;5D", extended(115)},
+                                  {"\x1b[1;2P", extended(84)},
+                                  {"\x1b[Z", extended(15)},
+                                  {"\x1b[3~", extended(83)},
+                                  {"\033a", extended(30)},
                               });
 }
 
@@ -314,7 +385,7 @@ TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {
   std::printf("lone Esc reported after %lld ms\n", static_cast<long long>(ms.count()));
   probe.send("a");
   EXPECT_EQ(probe.nextLine(), hex("a"));
-  probe.send("\x1b" "a");
+  probe.send("\033a");
   EXPECT_EQ(probe.nextLine(), hex(extended(30)));
 }
 

@@ -50,8 +50,8 @@ class HelpViewer : public ::testing::Test {
 
 TEST_F(HelpViewer, AnEmptyFileShowsTheClosingPromptOnlyAfterEnter) {
   dir.write("VRXHU.DAT", "");
-  for (const std::string& key : {std::string(1, keys::kEscape), std::string(" "),
-                                 keys::extended(keys::scan::kUp)}) {
+  for (const std::string& key :
+       {std::string(1, keys::kEscape), std::string(" "), keys::extended(keys::scan::kUp)}) {
     terminal.pressWhenWaiting(key);
   }
   terminal.pressWhenWaiting(kEnter);

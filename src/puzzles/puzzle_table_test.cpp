@@ -11,9 +11,10 @@ TEST(PuzzleTable, SizedByTheSlotCountRoundedHalvesToEven) {
   const struct {
     float count;
     int slots;  // -1: out of range
-  } cases[] = {{0, 0},         {20, 20},       {2.5f, 2},       {3.5f, 4},     {0.5f, 0},
-               {-0.4f, 0},     {-0.5f, 0},     {-0.6f, -1},     {-1, -1},      {16383, 16383},
-               {16383.4f, 16383}, {16383.5f, -1}, {16384, -1}, {3e38f, -1}};
+  } cases[] = {{0, 0},      {20, 20},       {2.5f, 2},         {3.5f, 4},
+               {0.5f, 0},   {-0.4f, 0},     {-0.5f, 0},        {-0.6f, -1},
+               {-1, -1},    {16383, 16383}, {16383.4f, 16383}, {16383.5f, -1},
+               {16384, -1}, {3e38f, -1}};
   for (const auto& c : cases) {
     if (c.slots < 0) {
       try {

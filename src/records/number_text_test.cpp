@@ -19,14 +19,29 @@ TEST(NumberText, Table) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "0"},          {-0.0f, "0"},         {3.0f, "3"},
-      {-3.0f, "-3"},        {50.0f, "50"},        {0.5f, ".5"},
-      {-0.25f, "-.25"},     {1.5f, "1.5"},        {0.1f, ".1"},
-      {123.4567891f, "123.4568"}, {1234567.0f, "1234567"}, {1234567.5f, "1234568"},
-      {12345678.0f, "1.234568E+07"}, {10000000.0f, "1E+07"}, {0.00001f, ".00001"},
-      {0.0000001f, ".0000001"}, {0.00000001f, "1E-08"}, {0.01234567f, "1.234567E-02"},
-      {9999999.0f, "9999999"},  {9999999.5f, "1E+07"},  {-1e-20f, "-1E-20"},
-      {3.4028235e38f, "3.402823E+38"}, {1.4e-45f, "1.401298E-45"},
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {3.0f, "3"},
+      {-3.0f, "-3"},
+      {50.0f, "50"},
+      {0.5f, ".5"},
+      {-0.25f, "-.25"},
+      {1.5f, "1.5"},
+      {0.1f, ".1"},
+      {123.4567891f, "123.4568"},
+      {1234567.0f, "1234567"},
+      {1234567.5f, "1234568"},
+      {12345678.0f, "1.234568E+07"},
+      {10000000.0f, "1E+07"},
+      {0.00001f, ".00001"},
+      {0.0000001f, ".0000001"},
+      {0.00000001f, "1E-08"},
+      {0.01234567f, "1.234567E-02"},
+      {9999999.0f, "9999999"},
+      {9999999.5f, "1E+07"},
+      {-1e-20f, "-1E-20"},
+      {3.4028235e38f, "3.402823E+38"},
+      {1.4e-45f, "1.401298E-45"},
   };
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
@@ -80,7 +95,8 @@ std::string referenceNumberText(float value) {
   // To 16 digits, halves to even.
   std::string rest = digits.substr(16);
   digits.resize(16);
-  const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+  const bool above =
+      rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
   const bool half = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
   auto roundUp = [&digits, &point](std::size_t length) {
     std::string d = digits.substr(0, length);
@@ -165,19 +181,25 @@ TEST(NumberField, Forms) {
     const char* bytes;
     float value;
   } cases[] = {
-      {"3", 3},      {"3.0", 3},    {"+3", 3},      {"3E0", 3},      {"30E-1", 3},
-      {"3abc", 3},   {"abc", 0},    {"", 0},        {"\"3\"", 0},    {"-2.5", -2.5f},
-      {".5", 0.5f},  {"5.", 5},     {"1D2", 100},   {"1d-1", 0.1f},  {"2e+1", 20},
-      {"3E", 3},     {"3E+", 3},    {"1.2.3", 1.2f}, {"-", 0},       {".", 0},
-      {"\t4\n2", 42}, {"3!", 3},    {"3#", 3},      {"7%", 7},       {"7&", 7},
-      {"&H1F", 31},  {"&hff", 255}, {"&O17", 15},   {"&17", 15},     {"&H", 0},
-      {"&18", 1},    {"1e-50", 0},  {"16777217", 16777216},
+      {"3", 3},        {"3.0", 3},     {"+3", 3},
+      {"3E0", 3},      {"30E-1", 3},   {"3abc", 3},
+      {"abc", 0},      {"", 0},        {"\"3\"", 0},
+      {"-2.5", -2.5f}, {".5", 0.5f},   {"5.", 5},
+      {"1D2", 100},    {"1d-1", 0.1f}, {"2e+1", 20},
+      {"3E", 3},       {"3E+", 3},     {"1.2.3", 1.2f},
+      {"-", 0},        {".", 0},       {"\t4\n2", 42},
+      {"3!", 3},       {"3#", 3},      {"7%", 7},
+      {"7&", 7},       {"&H1F", 31},   {"&hff", 255},
+      {"&O17", 15},    {"&17", 15},    {"&H", 0},
+      {"&18", 1},      {"1e-50", 0},   {"16777217", 16777216},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumberField(c.bytes), c.value) << c.bytes;
 }
 
 TEST(NumberField, BeyondSinglePrecisionIsOverflow) {
-  for (const char* bytes : {"1E39", "-4e38", "&H" "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}) {
+  for (const char* bytes : {"1E39", "-4e38",
+                            "&H"
+                            "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}) {
     try {
       parseNumberField(bytes);
       ADD_FAILURE() << bytes << " read without error";

@@ -97,9 +97,9 @@ void RecordFile::openForReading(const std::string& name) {
   data.resize(length);
   fs_.close(fd);
   if (error != 0) {
-    throw FatalError(fileErrorMessage(error, error == EISDIR ? FileAction::kOpenForReading
-                                                             : FileAction::kRead),
-                     name_);
+    throw FatalError(
+        fileErrorMessage(error, error == EISDIR ? FileAction::kOpenForReading : FileAction::kRead),
+        name_);
   }
   const std::size_t end = data.find(kCtrlZ);
   if (end != std::string::npos) data.resize(end);
@@ -261,7 +261,8 @@ void appendWithoutZeros(std::string& out, const std::string& data, std::size_t f
   while (from < to) {
     const void* zero = std::memchr(data.data() + from, '\0', to - from);
     const std::size_t end =
-        zero == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
+        zero == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
     out.append(data, from, end - from);
     from = end + 1;
   }
@@ -331,9 +332,8 @@ std::string RecordFile::readText() {
   if (first == std::string_view::npos) return {};
   if (bytes[first] == '"') {
     const std::size_t close = bytes.find('"', first + 1);
-    return std::string(bytes.substr(first + 1, close == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : close - first - 1));
+    return std::string(bytes.substr(
+        first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
   }
   const std::size_t last = bytes.find_last_not_of(' ');
   return std::string(bytes.substr(first, last - first + 1));

@@ -63,13 +63,24 @@ TEST(RecordReader, Fields) {
       {"after a quote, another byte starts a field", "\"a\"x,y", "TTT", {"a", "x", "y"}},
       {"tab then quote", "\t\"ab\"  ,c", "TT", {"ab", "c"}},
       {"tab then quote holding a comma", "\t\"a,b\",c", "TTT", {"a", "b\"", "c"}},
-      {"zero bytes dropped", std::string("a\0b,\"c\0d\",1\0" "2", 13), "TTN", {"ab", "cd", "12"}},
-      {"extra CR LF at the end", "\"a\",1\r\n\r\n", "TNETN",
+      {"zero bytes dropped",
+       std::string("a\0b,\"c\0d\",1\0"
+                   "2",
+                   13),
+       "TTN",
+       {"ab", "cd", "12"}},
+      {"extra CR LF at the end",
+       "\"a\",1\r\n\r\n",
+       "TNETN",
        {"a", "1", "more", "", "!Input past end of file"}},
       {"cut by the end of data", "\"a\",\"b", "TTN", {"a", "b", "!Input past end of file"}},
       {"cut inside a number", "\"a\",1", "TNE", {"a", "1", "end"}},
       {"Ctrl-Z ends the data", "\"a\"\r\n\x1a\"b\"\r\n", "TE", {"a", "end"}},
-      {"Ctrl-Z inside a quote", "\"a\x1a" "b\"", "TE", {"a", "end"}},
+      {"Ctrl-Z inside a quote",
+       "\"a\x1a"
+       "b\"",
+       "TE",
+       {"a", "end"}},
       {"last line without CR LF", "\"a\",2", "TNE", {"a", "2", "end"}},
       {"line feeds only", "a\nb,1\n2\n", "TNE", {"ab", "12", "end"}},
       {"LF then CR does not end a field", "a\n\rb,c", "TT", {"ab", "c"}},
@@ -89,8 +100,8 @@ TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
   TempDir dir;
   RecordFile file;
   file.openForWriting("ZAZADE.DAT");
-  file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(),
-                    3.0f, std::string()});
+  file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(), 3.0f,
+                    std::string()});
   file.closeFile();
   const std::string expected = "\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n";
   ASSERT_EQ(expected.size(), 21u);
@@ -99,8 +110,13 @@ TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
 
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
   TempDir dir;
-  const std::vector<std::string> texts = {"  lead, and trail  ", "say \"hi\"", "end\x1a" "more",
-                                          "", "tab\there", "line\r\nbreak"};
+  const std::vector<std::string> texts = {"  lead, and trail  ",
+                                          "say \"hi\"",
+                                          "end\x1a"
+                                          "more",
+                                          "",
+                                          "tab\there",
+                                          "line\r\nbreak"};
   RecordFile file;
   file.openForWriting("T.DAT");
   file.writeRecord({texts[0], texts[1], -12.5f, texts[2], texts[3]});

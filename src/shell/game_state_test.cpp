@@ -19,7 +19,8 @@ TEST(GameState, ReadAndWrittenBackAsOneLine) {
       {"one line", "1,7,\"NAME\",20,0,2.5,-3\r\n", "1,7,\"NAME\",20,0,2.5,-3\r\n"},
       {"one value per line", "1\r\n7\r\nNAME\r\n20\r\n0\r\n2.5\r\n-3\r\n",
        "1,7,\"NAME\",20,0,2.5,-3\r\n"},
-      {"extra fields are dropped", "1,2,\"X\",3,4,5,6,7,8\r\n\"more\"\r\n", "1,2,\"X\",3,4,5,6\r\n"},
+      {"extra fields are dropped", "1,2,\"X\",3,4,5,6,7,8\r\n\"more\"\r\n",
+       "1,2,\"X\",3,4,5,6\r\n"},
       {"a field holding no number is 0", "1,abc,\"X\",20,,\"5\",7", "1,0,\"X\",20,0,0,7\r\n"},
   };
   for (const auto& c : cases) {

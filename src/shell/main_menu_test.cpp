@@ -117,10 +117,11 @@ TEST_F(MainMenu, FiveKeysTypedAheadAreThrownAwayAndTheSixthIsTaken) {
 
 TEST_F(MainMenu, EveryOtherKeyOnlyRedrawsTheMenu) {
   std::vector<std::string> others = {"\r", "\x1b", "0", "9", " ", "q", "Z", "\t", "\b", "\x03"};
-  for (int scan : {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37,
-                   38, 44, 45, 46, 47, 48, 49, 50, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72,
-                   73, 75, 77, 79, 80, 81, 82, 83, 84, 93, 94, 103, 104, 113, 115, 116, 117, 118,
-                   119, 120, 129, 130, 131, 132, 133, 134, 135, 140}) {
+  for (int scan :
+       {15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  30,  31,  32,  33,  34, 35,
+        36,  37,  38,  44,  45,  46,  47,  48,  49,  50,  59,  60,  61,  62,  63,  64, 65,
+        66,  67,  68,  71,  72,  73,  75,  77,  79,  80,  81,  82,  83,  84,  93,  94, 103,
+        104, 113, 115, 116, 117, 118, 119, 120, 129, 130, 131, 132, 133, 134, 135, 140}) {
     others.push_back(keys::extended(static_cast<std::uint8_t>(scan)));
   }
   for (const std::string& key : others) terminal.pressWhenWaiting(key);

@@ -8,7 +8,7 @@ namespace vrxu::testing {
 
 class TempDir {
  public:
-  TempDir();  // creates the folder and makes it the current folder
+  TempDir();   // creates the folder and makes it the current folder
   ~TempDir();  // goes back and removes the folder with everything in it
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
