@@ -1,11 +1,15 @@
 // Replacing a file: the old version stays byte for byte until the new one is
 // complete, whatever step fails, and no temporary file is left behind.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 #include "records/record_file.h"
@@ -203,6 +207,76 @@ TEST(RecordFileErrors, Reading) {
       EXPECT_EQ(e.fileName(), c.name);
     }
   }
+}
+
+}  // namespace
+}  // namespace vrxu
+
+namespace vrxu {
+namespace {
+
+// Real kernel errors, in a child process with a mount namespace of its own: a full
+// tmpfs, a read-only remount, and a user whom the permission bits bind. The child
+// exits 0 when all holds, 77 when the machine does not allow the setup, and with the
+// number of the failed check otherwise.
+int realFileSystemChecks() {
+  if (::unshare(CLONE_NEWNS) != 0) return 77;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+  char folder[] = "/tmp/vrxu-tmpfs-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return 77;
+  if (::mount("tmpfs", folder, "tmpfs", 0, "size=16k,mode=0777") != 0) return 77;
+  if (::chdir(folder) != 0) return 77;
+
+  auto attempt = [](int records) -> std::string {
+    try {
+      RecordFile file;
+      file.openForWriting("ZAZADE.DAT");
+      for (int i = 0; i < records; ++i) file.writeRecord({std::string(100, 'x'), 1.0f});
+      file.closeFile();
+    } catch (const FatalError& e) {
+      return e.message();
+    }
+    return {};
+  };
+  auto oldIsIntact = [] {
+    RecordFile file;
+    file.openForReading("ZAZADE.DAT");
+    return file.readText() == std::string(100, 'x') && file.readNumber() == 1.0f &&
+           file.atEnd();
+  };
+  auto onlyOneFile = [] {
+    std::vector<std::string> names;
+    return systemFileSystem().listFolder(".", names) && names.size() == 1;
+  };
+  if (attempt(1) != "") return 1;
+  if (attempt(2000) != "Disk full") return 2;  // 200 kB into 16 kB
+  if (!oldIsIntact() || !onlyOneFile()) return 3;
+
+  if (::chmod("ZAZADE.DAT", 0644) != 0) return 77;
+  const pid_t user = ::fork();
+  if (user == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    ::_exit(attempt(1) == "Path/File access error" ? 0 : 4);
+  }
+  int status = 0;
+  ::waitpid(user, &status, 0);
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 77)) return 4;
+
+  if (::mount(nullptr, folder, nullptr, MS_REMOUNT | MS_RDONLY, "size=16k") != 0) return 77;
+  if (attempt(1) != "Permission denied") return 5;
+  if (!oldIsIntact()) return 6;
+  return 0;
+}
+
+TEST(SafeWriteOnRealFileSystems, FullReadOnlyAndRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a private mount needs root";
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(realFileSystemChecks());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine allows no private tmpfs";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
 }
 
 }  // namespace

@@ -312,6 +312,16 @@ class MainMenu(Journey):
         t.keys("Enter")
         t.wait_for(is_menu, "the menu after the help")
 
+    def test_a_game_program_that_cannot_start_is_reported(self):
+        self.write("VRX.EXE", b"this is not a program\n")
+        os.chmod(self.path("VRX.EXE"), 0o755)
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 1)
+        t.wait_text("vrxu: cannot start VRX.EXE: Exec format error")
+        self.assertEqual(self.read("USED.DAT"), b"1,0,\"PLAYER\",20,0,0,0\r\n")
+
     def test_a_signal_restores_the_terminal(self):
         t = self.start(["sh", "-c", "echo before; exec " + shell_quote(ARGS.vrxu)])
         t.wait_for(is_menu, "the main menu")
@@ -336,6 +346,16 @@ class WindowSize(Journey):
         t.resize(100, 30)
         screen = t.wait_for(is_menu, "the menu in a larger window")
         self.assertEqual(screen.cell(28, 90)[2], DARK_BLUE)  # the background covers it all
+
+
+    def test_row_25_in_use_needs_25_rows(self):
+        t = self.start([ARGS.keyprobe, self.path("keys.txt")], height=24)
+        t.wait_text("Key probe")
+        t.literal("~")
+        t.wait_text("Please make the window at least 80 x 25")
+        t.resize(80, 25)
+        screen = t.wait_text("row 25 in use")
+        self.assertEqual(screen.find("row 25 in use"), (25, 1))
 
 
 class TerminalLayer(Journey):

@@ -1,7 +1,8 @@
 // A test program for the terminal layer: it draws a small frame and reports every key
 // the terminal layer decodes, both on the screen and as a line "key 00 48" (the key's
 // bytes in hex) appended to the file named by its one argument. It starts with a line
-// "ready escdelay=N" and runs until a signal ends it.
+// "ready escdelay=N" and runs until a signal ends it. The key ~ also writes on row 25,
+// which a window of 24 rows cannot show.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
       const std::string key = console.waitKey();
       report(fd, "key" + hexOf(key));
       console.writeLine("key" + hexOf(key));
+      if (key == "~") {
+        const int row = console.cursorRow();
+        console.placeCursor(25, 1);
+        console.writeText("row 25 in use");
+        console.placeCursor(row, 1);
+      }
     }
   } catch (const vrxu::SignalExit& signal) {
     terminal.restore();
