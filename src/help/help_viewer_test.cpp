@@ -7,12 +7,14 @@
 #include "console/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
 
 using testing::TempDir;
+using testing::textAt;
 
 const std::string kEnter(1, keys::kEnter);
 
@@ -25,19 +27,12 @@ class HelpViewer : public ::testing::Test {
   }
 
   // The text of `frame` at a row from a column, `length` characters.
-  static std::string at(const Frame& frame, int row, int column, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(frame.cells[row - 1][column - 1 + i].character);
-    }
-    return text;
-  }
   static bool rowEmpty(const Frame& frame, int row) {
-    return at(frame, row, 1, 80) == std::string(80, ' ');
+    return textAt(frame, row, 1, 80) == std::string(80, ' ');
   }
   void expectTitles(const Frame& frame) {
-    EXPECT_EQ(at(frame, 1, 25, 25), "VERBISCAPE  WORD  PUZZLES");
-    EXPECT_EQ(at(frame, 2, 27, 27), "MODIFY  USER  PUZZLES  HELP");
+    EXPECT_EQ(textAt(frame, 1, 25, 25), "VERBISCAPE  WORD  PUZZLES");
+    EXPECT_EQ(textAt(frame, 2, 27, 27), "MODIFY  USER  PUZZLES  HELP");
     EXPECT_EQ(frame.cells[0][24].foreground, 12);
     EXPECT_EQ(frame.cells[1][26].foreground, 12);
     EXPECT_TRUE(rowEmpty(frame, 3));
@@ -59,7 +54,7 @@ TEST_F(HelpViewer, AnEmptyFileShowsTheClosingPromptOnlyAfterEnter) {
   ASSERT_EQ(terminal.waits(), 4);
   const Frame& frame = terminal.frames().back();
   expectTitles(frame);
-  EXPECT_EQ(at(frame, 4, 25, 28), "End of Help,     Press Enter");
+  EXPECT_EQ(textAt(frame, 4, 25, 28), "End of Help,     Press Enter");
   EXPECT_EQ(frame.cells[3][24].foreground, 10);
   EXPECT_EQ(frame.background, 8);
   // Back to the menu's state.
@@ -80,19 +75,19 @@ TEST_F(HelpViewer, PagesEndAtTheNumberOne) {
   ASSERT_EQ(terminal.waits(), 3);
   const Frame& first = terminal.frames()[0];
   expectTitles(first);
-  EXPECT_EQ(at(first, 4, 1, 16), "    First line  ");
-  EXPECT_EQ(at(first, 5, 5, 20), "Second, with a comma");
-  EXPECT_EQ(at(first, 6, 30, 17), "Enter to Continue");
+  EXPECT_EQ(textAt(first, 4, 1, 16), "    First line  ");
+  EXPECT_EQ(textAt(first, 5, 5, 20), "Second, with a comma");
+  EXPECT_EQ(textAt(first, 6, 30, 17), "Enter to Continue");
   EXPECT_EQ(first.cells[5][29].foreground, 10);
   EXPECT_EQ(first.cells[3][4].foreground, 14);
   const Frame& second = terminal.frames()[1];
-  EXPECT_EQ(at(second, 4, 5, 5), "Third");
+  EXPECT_EQ(textAt(second, 4, 5, 5), "Third");
   EXPECT_TRUE(rowEmpty(second, 5));  // the empty text of the 1.5 record
-  EXPECT_EQ(at(second, 6, 30, 17), "Enter to Continue");
+  EXPECT_EQ(textAt(second, 6, 30, 17), "Enter to Continue");
   const Frame& last = terminal.frames()[2];
-  EXPECT_EQ(at(last, 4, 25, 28), "End of Help,     Press Enter");  // after a last page break
+  EXPECT_EQ(textAt(last, 4, 25, 28), "End of Help,     Press Enter");  // after a last page break
   for (const Frame& f : terminal.frames()) {
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(at(f, r, 1, 80).find("never"), std::string::npos);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(textAt(f, r, 1, 80).find("never"), std::string::npos);
   }
 }
 
@@ -102,7 +97,7 @@ TEST_F(HelpViewer, APageBreakFirstShowsOnlyThePrompt) {
   showHelp(console);
   ASSERT_EQ(terminal.waits(), 3);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(at(terminal.frames()[i], 4, 30, 17), "Enter to Continue");
+    EXPECT_EQ(textAt(terminal.frames()[i], 4, 30, 17), "Enter to Continue");
     EXPECT_TRUE(rowEmpty(terminal.frames()[i], 5));
   }
 }
@@ -113,10 +108,10 @@ TEST_F(HelpViewer, ALongTextStartsOnTheNextRow) {
   terminal.pressWhenWaiting(kEnter);
   showHelp(console);
   const Frame& frame = terminal.frames()[0];
-  EXPECT_EQ(at(frame, 4, 5, 76), std::string(76, 'v'));  // fills the row to column 80
+  EXPECT_EQ(textAt(frame, 4, 5, 76), std::string(76, 'v'));  // fills the row to column 80
   EXPECT_TRUE(rowEmpty(frame, 5));
-  EXPECT_EQ(at(frame, 6, 1, 78), longText + " ");  // too long for column 5: on a row of its own
-  EXPECT_EQ(at(frame, 7, 25, 12), "End of Help,");
+  EXPECT_EQ(textAt(frame, 6, 1, 78), longText + " ");  // too long for column 5: on a row of its own
+  EXPECT_EQ(textAt(frame, 7, 25, 12), "End of Help,");
 }
 
 TEST_F(HelpViewer, AFullPageScrollsUnderTheTitles) {
@@ -128,9 +123,9 @@ TEST_F(HelpViewer, AFullPageScrollsUnderTheTitles) {
   showHelp(console);
   const Frame& frame = terminal.frames()[0];
   expectTitles(frame);
-  EXPECT_EQ(at(frame, 4, 5, 7), "text 3 ");
-  EXPECT_EQ(at(frame, 23, 5, 7), "text 22");
-  EXPECT_EQ(at(frame, 24, 30, 17), "Enter to Continue");
+  EXPECT_EQ(textAt(frame, 4, 5, 7), "text 3 ");
+  EXPECT_EQ(textAt(frame, 23, 5, 7), "text 22");
+  EXPECT_EQ(textAt(frame, 24, 30, 17), "Enter to Continue");
   EXPECT_TRUE(rowEmpty(frame, 25));
 }
 

@@ -8,12 +8,14 @@
 #include "console/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
 
 using testing::TempDir;
+using testing::textAt;
 
 const std::string kUsed = "1\r\n7\r\n\"NAME\"\r\n20\r\n0\r\n0\r\n0\r\n";  // spread over lines
 const std::string kZazade = "\"A\",\"B\",\"C\",\"CLUE\",\"RESP\",1,\"\"\r\n";
@@ -32,14 +34,6 @@ class MainMenu : public ::testing::Test {
     console.setDisplayMode();
     console.setColours(14, 8);
     console.clearScreen();
-  }
-
-  static std::string at(const Frame& frame, int row, int column, std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(frame.cells[row - 1][column - 1 + i].character);
-    }
-    return text;
   }
 
   TempDir dir;
@@ -81,7 +75,7 @@ TEST_F(MainMenu, DrawnExactly) {
           << line.text;
     }
   }
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(at(frame, r, 1, 80), expected[r - 1]) << "row " << r;
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(textAt(frame, r, 1, 80), expected[r - 1]) << "row " << r;
   EXPECT_EQ(frame.cells[21][46].character, 219);  // the block at column 47
   EXPECT_EQ(frame.background, 8);
 }
@@ -92,7 +86,7 @@ TEST_F(MainMenu, WaitsWithTheCursorBelowThePrompt) {
   runMainMenu(session);
   EXPECT_EQ(terminal.waits(), 2);
   // The F1 redrew the menu from a cleared screen, in 14 on 8 again for the items.
-  EXPECT_EQ(at(terminal.frames()[1], 2, 33, 10), "VERBISCAPE");
+  EXPECT_EQ(textAt(terminal.frames()[1], 2, 33, 10), "VERBISCAPE");
 }
 
 TEST_F(MainMenu, LeavingRewritesTheGameStateAsOneLine) {
@@ -130,8 +124,8 @@ TEST_F(MainMenu, EveryOtherKeyOnlyRedrawsTheMenu) {
   runMainMenu(session);
   ASSERT_EQ(terminal.waits(), static_cast<int>(others.size()) + 1);
   for (const Frame& frame : terminal.frames()) {
-    EXPECT_EQ(at(frame, 22, 30, 18), "Make Selection   \xDB");
-    EXPECT_EQ(at(frame, 7, 25, 29), "A. . . . . . Add a New Puzzle");
+    EXPECT_EQ(textAt(frame, 22, 30, 18), "Make Selection   \xDB");
+    EXPECT_EQ(textAt(frame, 7, 25, 29), "A. . . . . . Add a New Puzzle");
   }
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kZazade);
 }
@@ -151,8 +145,8 @@ TEST_F(MainMenu, HelpReturnsToTheMenu) {
   terminal.pressWhenWaiting("x");
   runMainMenu(session);
   ASSERT_EQ(terminal.waits(), 3);
-  EXPECT_EQ(at(terminal.frames()[1], 4, 5, 9), "Help text");
-  EXPECT_EQ(at(terminal.frames()[2], 2, 33, 10), "VERBISCAPE");
+  EXPECT_EQ(textAt(terminal.frames()[1], 4, 5, 9), "Help text");
+  EXPECT_EQ(textAt(terminal.frames()[2], 2, 33, 10), "VERBISCAPE");
   EXPECT_EQ(terminal.frames()[2].cells[6][24].foreground, 14);
 }
 
