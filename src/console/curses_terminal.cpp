@@ -80,10 +80,12 @@ int nearest256(int rgb) {
   return best;
 }
 
+// Of equally near PC colours the later one: dark blue #000055 is as near to black as
+// to blue, and shows as blue.
 int nearestPc(int rgb, int count) {
   int best = 0;
   for (int i = 1; i < count; ++i) {
-    if (distance(kPcRgb[i], rgb) < distance(kPcRgb[best], rgb)) best = i;
+    if (distance(kPcRgb[i], rgb) <= distance(kPcRgb[best], rgb)) best = i;
   }
   return best;
 }

@@ -50,6 +50,13 @@ class Screen:
                 else:
                     bg = codes[i + 2]
                 i += 2
+            elif code in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
+                rgb = "#%02X%02X%02X" % tuple(codes[i + 2:i + 5])
+                if code == 38:
+                    fg = rgb
+                else:
+                    bg = rgb
+                i += 4
             elif code == 39:
                 fg = None
             elif code == 49:
@@ -382,6 +389,30 @@ class TerminalLayer(Journey):
             lines = f.read().split("\n")[1:-1]
         self.assertEqual(lines, ["key 00 48", "key 00 3B", "key 00 1E", "key 1B", "key 61",
                                  "key 00 0F", "key 00 53", "key 00 73"])
+
+    def test_direct_colour_where_the_terminal_has_it(self):
+        source = self.path("direct.src")
+        with open(source, "w") as f:
+            f.write("vrxu-direct|tmux with direct colour,\n"
+                    "\tRGB, colors#0x1000000, pairs#0x10000,\n"
+                    "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38;2;%p1%{65536}%/%d;"
+                    "%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
+                    "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48;2;%p1%{65536}%/%d;"
+                    "%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
+                    "\tuse=tmux-256color,\n")
+        terminfo = self.path("terminfo")
+        subprocess.run(["tic", "-x", "-o", terminfo, source], check=True)
+        t = self.start([ARGS.keyprobe, self.path("keys.txt")],
+                       env={"TERMINFO_DIRS": terminfo, "TERM": "vrxu-direct"})
+        screen = t.wait_text("Key probe")
+        self.assertEqual(screen.cell(1, 1)[1:], ("#FFFF55", "#000055"))
+        self.assertEqual(screen.cell(2, 1)[1], "#FF5555")
+
+    def test_eight_colours_where_the_terminal_has_no_more(self):
+        t = self.start([ARGS.keyprobe, self.path("keys.txt")], env={"TERM": "screen"})
+        screen = t.wait_text("Key probe")
+        self.assertEqual(screen.cell(1, 1)[1:], (33, 44))  # yellow (bold) on blue
+        self.assertEqual(screen.cell(2, 1)[1], 31)          # red (bold)
 
     def test_outside_a_utf8_locale_the_block_stays_visible(self):
         report = self.path("keys.txt")
