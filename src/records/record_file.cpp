@@ -42,7 +42,7 @@ bool followLinks(FileSystem& fs, std::string& path) {
     const ssize_t length = fs.readlink(path.c_str(), link.data(), link.size());
     if (length < 0) return false;
     link.resize(static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    path = !link.empty() && link.front() == '/' ? link : folderOf(path) + "/" + link;
   }
   errno = ELOOP;
   return false;
