@@ -282,11 +282,27 @@ class MainMenu(Journey):
         row, column = screen.find("File not found in module VRXU     at address ")
         self.assertEqual((row, column), (2, 1))
         self.assertRegex(screen.text(2), r"at address [0-9A-F]{4}:[0-9A-F]{4}\s*$")
-        time.sleep(0.6)  # the report's pause, so that the key is not thrown away
-        t.keys("Space")
+        # Keys during the report's short pause are thrown away: press until one is taken.
+        deadline = time.monotonic() + 10
+        while not os.path.exists(t.status_file) and time.monotonic() < deadline:
+            t.keys("Space")
+            time.sleep(0.1)
         self.assertEqual(t.exit_status(), 1)
         t.wait_text("vrxu: USED.DAT: File not found")
         self.assertFalse(os.path.exists(self.path("USED.DAT")))
+
+    def test_no_slots_at_all(self):
+        self.write("USED.DAT", b"1,0,\"PLAYER\",0,0,0,0\r\n")
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual(self.read("USED.DAT"), b"1,0,\"PLAYER\",0,0,0,0\r\n")
+
+    def test_too_many_slots_is_out_of_range(self):
+        self.write("USED.DAT", b"1,0,\"PLAYER\",16384,0,0,0\r\n")
+        t = self.start()
+        t.wait_text("Subscript out of range in module VRXU")
 
     def test_a_missing_game_program_is_reported_after_saving(self):
         os.unlink(self.path("VRX.EXE"))
