@@ -200,7 +200,6 @@ struct CursesTerminal::State final : InputReader {
   KeyCodeTable keys;
   int wakeRead = -1;
   int wakeWrite = -1;
-  struct sigaction previous[3] = {};
   Frame last;  // what a resize draws again
 
   Input read(int timeoutMs) override {
@@ -318,10 +317,10 @@ struct CursesTerminal::State final : InputReader {
     if (gSignal != 0) throw SignalExit{gSignal};
   }
 
-  // Sleeps until input, a signal or `timeoutMs` (-1: no limit).
-  void block(int timeoutMs) {
+  // Sleeps until input arrives or a signal does.
+  void block() {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    const int ready = ::poll(fds, 2, -1);
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
         !(fds[0].revents & POLLIN)) {
       throw SignalExit{SIGHUP};  // the terminal has gone away
@@ -390,7 +389,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a wait must wake
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &s.previous[i]);
+  for (int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -437,7 +436,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
         s.draw(frame);
         drawn = true;
       } else {
-        s.block(-1);
+        s.block();
       }
       continue;
     }
