@@ -157,10 +157,9 @@ void RecordFile::writeRecord(std::initializer_list<Item> items) {
       buffer_ += '"';
       const std::size_t at = buffer_.size();
       buffer_ += *text;
-      for (char *c = buffer_.data() + at, *end = buffer_.data() + buffer_.size(); c != end; ++c) {
-        if (*c == '"') *c = '\'';
-        if (*c == kCtrlZ) *c = ' ';
-      }
+      std::transform(buffer_.begin() + static_cast<std::ptrdiff_t>(at), buffer_.end(),
+                     buffer_.begin() + static_cast<std::ptrdiff_t>(at),
+                     [](char c) { return c == '"' ? '\'' : c == kCtrlZ ? ' ' : c; });
       buffer_ += '"';
     } else {
       buffer_ += numberText(std::get<float>(item));
