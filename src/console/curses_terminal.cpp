@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -321,11 +322,15 @@ struct CursesTerminal::State final : InputReader {
   void block() {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, -1);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-        !(fds[0].revents & POLLIN)) {
-      throw SignalExit{SIGHUP};  // the terminal has gone away
-    }
     checkSignal();
+    if (ready <= 0) return;
+    // Readable with nothing to read is the end of the input: the terminal has gone
+    // away (or the input is not a terminal), as good as a hang-up.
+    int waiting = 0;
+    const bool ended = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) ||
+                       ((fds[0].revents & POLLIN) &&
+                        (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0));
+    if (ended) throw SignalExit{SIGHUP};
   }
 };
 

@@ -345,6 +345,10 @@ class MainMenu(Journey):
         t.wait_text("vrxu: cannot start VRX.EXE: Exec format error")
         self.assertEqual(self.read("USED.DAT"), b"1,0,\"PLAYER\",20,0,0,0\r\n")
 
+    def test_the_end_of_the_input_ends_the_editor(self):
+        t = self.start(["sh", "-c", "exec " + shell_quote(ARGS.vrxu) + " < /dev/null"])
+        self.assertEqual(t.exit_status(), 129)  # as a hang-up, instead of waiting forever
+
     def test_a_signal_restores_the_terminal(self):
         t = self.start(["sh", "-c", "echo before; exec " + shell_quote(ARGS.vrxu)])
         t.wait_for(is_menu, "the main menu")
