@@ -45,10 +45,15 @@ int main() {
     try {
       program = runEditor(console);
     } catch (const vrxu::FatalError& error) {
-      vrxu::showFatalReport(console, error);
+      int status = 1;  // a failure, never reported as success
+      try {
+        vrxu::showFatalReport(console, error);
+      } catch (const vrxu::SignalExit& signal) {
+        status = 128 + signal.signalNumber;  // the reason still goes to standard error
+      }
       terminal->restore();
       std::fprintf(stderr, "%s\n", vrxu::fatalErrorLine(error).c_str());
-      return 1;
+      return status;
     }
   } catch (const vrxu::SignalExit& signal) {
     terminal->restore();
