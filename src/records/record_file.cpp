@@ -158,8 +158,9 @@ void RecordFile::writeRecord(std::initializer_list<Item> items) {
       const std::size_t at = buffer_.size();
       buffer_ += *text;
       std::transform(buffer_.begin() + static_cast<std::ptrdiff_t>(at), buffer_.end(),
-                     buffer_.begin() + static_cast<std::ptrdiff_t>(at),
-                     [](char c) { return c == '"' ? '\'' : c == kCtrlZ ? ' ' : c; });
+                     buffer_.begin() + static_cast<std::ptrdiff_t>(at), [](char c) {
+                       return c == '"' ? '\'' : c == kCtrlZ ? ' ' : c;
+                     });
       buffer_ += '"';
     } else {
       buffer_ += numberText(std::get<float>(item));
@@ -301,20 +302,16 @@ std::string_view RecordFile::readField(bool number, bool& quoted) {
     while (stop < size && !special[static_cast<unsigned char>(data[stop])]) ++stop;
     pos_ = stop;
     const char c = stop < size ? data[pos_++] : ',';
-    const bool ends = c == ',' || c == '\r' || c == ' ';
-    if (ends && !copied) {
+    if (c == ',' || c == '\r' || c == ' ') {  // the field ends here
       if (c == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
       if (c == ' ') afterField();
-      return {data + start, stop - start};
+      if (!copied) return {data + start, stop - start};
+      field_.append(data + start, stop - start);
+      return field_;
     }
     if (!copied) field_.clear();
     copied = true;
     field_.append(data + start, stop - start);
-    if (ends) {
-      if (c == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
-      if (c == ' ') afterField();
-      return field_;
-    }
     // A zero byte is dropped; a lone line feed neither ends the field nor stays in
     // it, nor does a CR right after it.
     if (c == '\n' && pos_ < size && data[pos_] == '\r') ++pos_;
