@@ -2,7 +2,6 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-san
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-SAN_CXX    := $(shell command -v clang++ 2>/dev/null || command -v g++)
 GAME       := $(BUILD)/game
 
 .PHONY: all build run test unit-san deps clean
@@ -13,7 +12,7 @@ deps:
 	@./tools/ensure-deps
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,16 +24,15 @@ run: build
 	cd $(GAME) && exec ../vrxu
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
-	CXX=$(SAN_CXX) cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_SANITIZE=ON \
-	  -DVRXU_E2E=OFF -DVRXU_BENCH=OFF \
-	  -DVRXU_FUZZ=$(if $(findstring clang,$(SAN_CXX)),ON,OFF)
+	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON \
+	  -DVRXU_SANITIZE=ON -DVRXU_E2E=OFF -DVRXU_BENCH=OFF -DVRXU_FUZZ=ON
 
 unit-san: $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every test: unit and end-to-end, then the unit tests (and the fuzzer, with clang)
-# under address and undefined-behaviour sanitizers.
+# Every test: unit and end-to-end, then the unit tests and the fuzzer (clang) under
+# address and undefined-behaviour sanitizers.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-san

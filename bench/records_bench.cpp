@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/number_text.h"
+#include "base/number_text.h"
 #include "records/record_file.h"
 
 namespace {
@@ -23,7 +23,8 @@ struct Folder {
     char pattern[] = "/tmp/vrxu-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     path = pattern;
-    vrxu::RecordFile file;
+    vrxu::SystemFileSystem disk;
+    vrxu::RecordFile file(disk);
     file.openForWriting(path + "/ZAZADE.DAT");
     for (int k = 1; k <= kSlots; ++k) {
       const bool filled = k % 3 != 0;
@@ -49,7 +50,8 @@ struct Slot {
 std::vector<Slot> readSlots(const std::string& name) {
   std::vector<Slot> slots;
   slots.reserve(kSlots);
-  vrxu::RecordFile file;
+  vrxu::SystemFileSystem disk;
+  vrxu::RecordFile file(disk);
   file.openForReading(name);
   while (!file.atEnd()) {
     Slot s;
@@ -67,7 +69,8 @@ std::vector<Slot> readSlots(const std::string& name) {
 }
 
 void writeSlots(const std::string& name, const std::vector<Slot>& slots) {
-  vrxu::RecordFile file;
+  vrxu::SystemFileSystem disk;
+  vrxu::RecordFile file(disk);
   file.openForWriting(name);
   for (const Slot& s : slots) {
     file.writeRecord({s.l1, s.l2, s.l3, s.clue, s.response, s.number, std::string()});

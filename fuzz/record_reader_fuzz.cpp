@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "records/record_file.h"
 
 namespace {
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (raw == nullptr) std::abort();
   std::fwrite(bytes.data(), 1, bytes.size(), raw);
   std::fclose(raw);
-  vrxu::RecordFile file;
+  vrxu::SystemFileSystem disk;
+  vrxu::RecordFile file(disk);
   file.openForReading(name);
   try {
     for (std::size_t i = 0; i < 64; ++i) {

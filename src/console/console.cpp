@@ -1,7 +1,8 @@
 #include "console/console.h"
 
-#include "console/fatal_error.h"
-#include "records/number_text.h"
+#include "base/fatal_error.h"
+#include "base/number_text.h"
+#include "console/signals.h"
 
 namespace vrxu {
 
@@ -28,6 +29,7 @@ void Console::setDisplayMode() {
   top_ = 1;
   bottom_ = kRows - 1;
   clearRows(1, kRows);
+  ++frame_.clears;
   row_ = 1;
   column_ = 1;
 }
@@ -46,6 +48,7 @@ void Console::clearRows(int first, int last) {
 
 void Console::clearScreen() {
   clearRows(1, kRows);
+  ++frame_.clears;
   row_ = top_;
   column_ = 1;
 }
@@ -177,9 +180,18 @@ void Console::writeNumber(float value) {
 
 std::string Console::pollKey() { return terminal_.pollKey(); }
 
-std::string Console::waitKey() { return terminal_.waitKey(frame_); }
+std::string Console::waitKey() {
+  signals::actOnPending();  // a signal noted during the work before this wait
+  frame_.cursorRow = row_;
+  frame_.cursorColumn = column_;
+  return terminal_.waitKey(frame_);
+}
 
-void Console::show() { terminal_.show(frame_); }
+void Console::show() {
+  frame_.cursorRow = row_;
+  frame_.cursorColumn = column_;
+  terminal_.show(frame_);
+}
 
 std::string Console::rowText(int row) const {
   std::string text;

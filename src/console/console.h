@@ -29,8 +29,10 @@ class Console {
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
 
   std::string pollKey();  // never waits
-  std::string waitKey();  // draws the screen, then waits for a key
-  void show();            // draws the screen now
+  // Draws the screen, then waits for a key. A signal noted before (SIGTERM, SIGHUP,
+  // SIGINT) ends the program here: SignalExit.
+  std::string waitKey();
+  void show();  // draws the screen now
 
   // What the model holds, for drawing and for tests.
   const Frame& frame() const { return frame_; }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "console/scripted_terminal.h"
 
 namespace vrxu {

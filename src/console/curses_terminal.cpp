@@ -5,6 +5,8 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,86 +14,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
+#include "base/fatal_error.h"
 #include "console/code_page.h"
-#include "console/fatal_error.h"
+#include "console/colour_choice.h"
+#include "console/signals.h"
 
 namespace vrxu {
 
 namespace {
-
-// Signal handlers only note the signal and wake the key wait.
-volatile sig_atomic_t gSignal = 0;
-int gWakeWrite = -1;
-
-void onSignal(int number) {
-  const int saved = errno;
-  gSignal = number;
-  if (gWakeWrite >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
-  }
-  errno = saved;
-}
-
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-// The sixteen PC text colours.
-constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-// PC colour numbers in the ANSI order that curses uses (PC 1 is blue, ANSI 4).
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Display colour 0 to 63: bits 0 to 2 are blue, green and red at two thirds, bits 3 to
-// 5 the same at one third.
-int displayRgb(int colour) {
-  auto channel = [colour](int high, int low) {
-    return ((colour >> high) & 1) * 0xAA + ((colour >> low) & 1) * 0x55;
-  };
-  return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
-}
-
-int distance(int a, int b) {
-  int sum = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int d = ((a >> shift) & 0xFF) - ((b >> shift) & 0xFF);
-    sum += d * d;
-  }
-  return sum;
-}
-
-// The colour of an xterm 256-colour index from 16 up.
-int xtermRgb(int index) {
-  if (index >= 232) {
-    const int grey = 8 + 10 * (index - 232);
-    return grey << 16 | grey << 8 | grey;
-  }
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  const int i = index - 16;
-  return kLevels[i / 36] << 16 | kLevels[i / 6 % 6] << 8 | kLevels[i % 6];
-}
-
-int nearest256(int rgb) {
-  int best = 16;
-  for (int i = 17; i < 256; ++i) {
-    if (distance(xtermRgb(i), rgb) < distance(xtermRgb(best), rgb)) best = i;
-  }
-  return best;
-}
-
-// Of equally near PC colours the later one: dark blue #000055 is as near to black as
-// to blue, and shows as blue.
-int nearestPc(int rgb, int count) {
-  int best = 0;
-  for (int i = 1; i < count; ++i) {
-    if (distance(kPcRgb[i], rgb) <= distance(kPcRgb[best], rgb)) best = i;
-  }
-  return best;
-}
-
-enum class ColourMode { kNone, kEight, kSixteen, k256, kDirect };
 
 bool isBlank(std::uint8_t c) { return c == ' ' || c == 0 || c == 255; }
 
@@ -198,10 +133,14 @@ struct CursesTerminal::State final : InputReader {
   ColourMode colours = ColourMode::kNone;
   int pairsBackground = -1;
   unsigned bellsRung = 0;
+  unsigned clearsDrawn = 0;
   KeyCodeTable keys;
   int wakeRead = -1;
   int wakeWrite = -1;
   Frame last;  // what a resize draws again
+  // LINES and COLUMNS as the environment had them (nullopt: not set).
+  std::pair<const char*, std::optional<std::string>> sizeVariables[2] = {{"LINES", {}},
+                                                                         {"COLUMNS", {}}};
 
   Input read(int timeoutMs) override {
     wtimeout(stdscr, timeoutMs);
@@ -220,47 +159,15 @@ struct CursesTerminal::State final : InputReader {
     }
   }
 
-  int colourOf(int pc) const {
-    switch (colours) {
-      case ColourMode::kDirect:
-        return kPcRgb[pc];
-      case ColourMode::k256:
-        return nearest256(kPcRgb[pc]);
-      case ColourMode::kSixteen:
-        return kPcToAnsi[pc & 7] + (pc >= 8 ? 8 : 0);
-      default:
-        return kPcToAnsi[pc & 7];
-    }
-  }
-
-  int backgroundColourOf(int display) const {
-    const int rgb = displayRgb(display);
-    switch (colours) {
-      case ColourMode::kDirect:
-        return rgb;
-      case ColourMode::k256:
-        return nearest256(rgb);
-      case ColourMode::kSixteen: {
-        const int pc = nearestPc(rgb, 16);
-        return kPcToAnsi[pc & 7] + (pc >= 8 ? 8 : 0);
-      }
-      default:
-        return kPcToAnsi[nearestPc(rgb, 8)];
-    }
-  }
-
   // Pair 1 + f draws foreground f on the frame's background.
   void preparePairs(int background) {
     if (colours == ColourMode::kNone || background == pairsBackground) return;
-    const int back = backgroundColourOf(background);
-    for (int f = 0; f < 16; ++f) init_extended_pair(1 + f, colourOf(f), back);
+    const int back = backgroundColour(colours, background);
+    for (int f = 0; f < 16; ++f) init_extended_pair(1 + f, foregroundColour(colours, f), back);
     pairsBackground = background;
   }
 
-  attr_t attributesOf(int pc) const {
-    const bool boldForBright = colours == ColourMode::kNone || colours == ColourMode::kEight;
-    return boldForBright && pc >= 8 ? A_BOLD : A_NORMAL;
-  }
+  attr_t attributesOf(int pc) const { return brightAsBold(colours) && pc >= 8 ? A_BOLD : A_NORMAL; }
 
   short pairOf(int pc) const {
     return colours == ColourMode::kNone ? 0 : static_cast<short>(1 + pc);
@@ -285,6 +192,21 @@ struct CursesTerminal::State final : InputReader {
     }
   }
 
+  // The rows a frame needs: 24 while its row 25 is empty (the usual 80 x 24 window).
+  static int rowsNeeded(const Frame& frame) {
+    for (const Cell& c : frame.cells[kRows - 1]) {
+      if (!isBlank(c.character)) return kRows;
+    }
+    return kRows - 1;
+  }
+
+  static bool fits(const Frame& frame) {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    return rows >= rowsNeeded(frame) && cols >= kColumns;
+  }
+
   void draw(const Frame& frame) {
     if (&frame != &last) last = frame;
     int rows = 0;
@@ -293,14 +215,11 @@ struct CursesTerminal::State final : InputReader {
     preparePairs(frame.background);
     wbkgdset(stdscr, ' ' | static_cast<chtype>(COLOR_PAIR(pairOf(7))));
     werase(stdscr);
-    bool lastRowEmpty = true;
-    for (const Cell& c : frame.cells[kRows - 1])
-      lastRowEmpty = lastRowEmpty && isBlank(c.character);
-    const int needed = lastRowEmpty ? kRows - 1 : kRows;
-    if (rows >= needed && cols >= kColumns) {
+    if (fits(frame)) {
       for (int r = 0; r < kRows && r < rows; ++r) drawRow(r, frame.cells[r]);
     } else if (rows > 0 && cols > 0) {
-      const std::string notice = "Please make the window at least 80 x " + std::to_string(needed);
+      const std::string notice =
+          "Please make the window at least 80 x " + std::to_string(rowsNeeded(frame));
       const int length = std::min(cols, static_cast<int>(notice.size()));
       wattr_set(stdscr, attributesOf(14), pairOf(14), nullptr);
       mvaddnstr(rows / 2, (cols - length) / 2, notice.c_str(), length);
@@ -310,19 +229,21 @@ struct CursesTerminal::State final : InputReader {
       beep();
       bellsRung = frame.bells;
     }
+    // After the program cleared the whole screen, the terminal is repainted entirely,
+    // so that nothing another program wrote on it stays; otherwise only changes go out.
+    if (frame.clears != clearsDrawn) {
+      clearok(curscr, TRUE);
+      clearsDrawn = frame.clears;
+    }
     wnoutrefresh(stdscr);
     doupdate();
-  }
-
-  void checkSignal() {
-    if (gSignal != 0) throw SignalExit{gSignal};
   }
 
   // Sleeps until input arrives or a signal does.
   void block() {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, -1);
-    checkSignal();
+    signals::actOnPending();
     if (ready <= 0) return;
     // Readable with nothing to read is the end of the input: the terminal has gone
     // away (or the input is not a terminal), as good as a hang-up.
@@ -334,11 +255,80 @@ struct CursesTerminal::State final : InputReader {
   }
 };
 
+namespace {
+
+std::string* gCollected = nullptr;  // where collectByte puts what tputs sends
+
+int collectByte(int byte) {
+  gCollected->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// A capability's string as the terminal gets it, padding left out.
+std::string capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  gCollected = &out;
+  tputs(value, 1, collectByte);
+  gCollected = nullptr;
+  return out;
+}
+
+// Why this terminal cannot show the editor, or the empty text when it can. The
+// terminal description is looked at once here and let go again.
+std::string unusableTerminal() {
+  if (::isatty(STDIN_FILENO) == 0) {
+    return "standard input is not a terminal: start vrxu in a terminal, with the keyboard "
+           "as its input";
+  }
+  if (::isatty(STDOUT_FILENO) == 0) {
+    return "standard output is not a terminal: start vrxu in a terminal, without "
+           "redirecting its output";
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    return "TERM is not set: set it to the type of your terminal, for example "
+           "TERM=xterm-256color";
+  }
+  const std::string named = std::string("TERM=") + term;
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    if (error == 1) return "the terminal " + named + " is a hardcopy terminal";
+    return "no description of the terminal " + named +
+           " is installed: install the terminal descriptions (the ncurses-term package), "
+           "or use TERM=xterm-256color";
+  }
+  const bool placesCursor = !capability("cup").empty();
+  del_curterm(cur_term);
+  if (!placesCursor) {
+    return "the terminal " + named +
+           " cannot place the cursor: vrxu needs a full-screen terminal, for example "
+           "TERM=xterm-256color";
+  }
+  return {};
+}
+
+}  // namespace
+
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   State& s = *state_;
-  std::setlocale(LC_ALL, "");
+  // Only the character type follows the environment, for the terminal's character set;
+  // numbers never follow the locale.
+  std::setlocale(LC_CTYPE, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // The window's real size, whatever LINES and COLUMNS say: they are set aside while
+  // the editor has the terminal and put back for the program started after it.
+  for (auto& [name, value] : s.sizeVariables) {
+    if (const char* set = std::getenv(name)) {
+      value = set;
+      ::unsetenv(name);
+    }
+  }
   use_extended_names(TRUE);
+  if (const std::string why = unusableTerminal(); !why.empty()) throw std::runtime_error(why);
+  termios modes;
+  const bool savedModes = ::tcgetattr(STDOUT_FILENO, &modes) == 0;
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr) {
     const char* term = std::getenv("TERM");
@@ -356,17 +346,9 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   s.keys.escapeDelayMs = get_escdelay();
 
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
-    if (tigetflag(const_cast<char*>("RGB")) > 0 && COLORS >= 0x1000000) {
-      s.colours = ColourMode::kDirect;
-    } else if (COLORS >= 256) {
-      s.colours = ColourMode::k256;
-    } else if (COLORS >= 16) {
-      s.colours = ColourMode::kSixteen;
-    } else if (COLORS >= 8) {
-      s.colours = ColourMode::kEight;
-    }
-  }
+  const bool colour = has_colors() && start_color() == OK;
+  s.colours =
+      chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
 
   auto codeOf = [](const char* name) {
     const char* sequence = tigetstr(const_cast<char*>(name));
@@ -383,18 +365,22 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   s.keys.linuxFunctionKeys = std::strncmp(termname(), "linux", 5) == 0;
   defineCommonSequences(s.keys);
 
+  // What a signal that ends the program sends before it does: plain attributes, the
+  // normal screen (or a cleared one where there is no other), the cursor, the keypad.
+  if (savedModes) {
+    std::string leave = capability("sgr0");
+    const std::string normalScreen = capability("rmcup");
+    leave += normalScreen.empty() ? capability("clear") : normalScreen;
+    leave += capability("cnorm") + capability("rmkx");
+    signals::setTerminalRestore(STDOUT_FILENO, modes, leave);
+  }
+
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
     s.wakeRead = wake[0];
     s.wakeWrite = wake[1];
-    gWakeWrite = wake[1];
   }
-  gSignal = 0;
-  struct sigaction action = {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait must wake
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  signals::install(s.wakeWrite);
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -404,16 +390,16 @@ void CursesTerminal::restore() {
   if (!s.active) return;
   s.active = false;
   endwin();
-  struct sigaction fallback = {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  for (int signal : kSignals) sigaction(signal, &fallback, nullptr);
-  gWakeWrite = -1;
+  signals::uninstall();
+  signals::clearTerminalRestore();
   if (s.wakeRead >= 0) ::close(s.wakeRead);
   if (s.wakeWrite >= 0) ::close(s.wakeWrite);
   s.wakeRead = s.wakeWrite = -1;
   delscreen(s.screen);
   s.screen = nullptr;
+  for (const auto& [name, value] : s.sizeVariables) {
+    if (value) ::setenv(name, value->c_str(), 1);
+  }
 }
 
 std::string CursesTerminal::pollKey() {
@@ -434,7 +420,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
   State& s = *state_;
   bool drawn = false;
   for (;;) {
-    s.checkSignal();
+    signals::actOnPending();
     const Input in = s.read(0);
     if (in.none()) {
       if (!drawn) {
@@ -451,7 +437,9 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
       continue;
     }
     std::string key = decodeKey(in, s, s.keys);
-    if (!key.empty()) return key;
+    // While the window is too small the screen shows only a notice: keys typed then
+    // would act on a screen nobody sees, so they are dropped.
+    if (!key.empty() && State::fits(frame)) return key;
   }
 }
 
@@ -459,10 +447,10 @@ void CursesTerminal::show(const Frame& frame) { state_->draw(frame); }
 
 void CursesTerminal::pause(int milliseconds) {
   State& s = *state_;
-  s.checkSignal();
+  signals::actOnPending();
   pollfd wake = {s.wakeRead, POLLIN, 0};
   ::poll(&wake, 1, milliseconds);
-  s.checkSignal();
+  signals::actOnPending();
 }
 
 bool CursesTerminal::interactive() const {

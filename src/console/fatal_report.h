@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "console/console.h"
-#include "console/fatal_error.h"
 
 namespace vrxu {
 

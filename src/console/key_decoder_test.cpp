@@ -383,6 +383,9 @@ TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - sent);
   std::printf("lone Esc reported after %lld ms\n", static_cast<long long>(ms.count()));
+  // The escape delay is 25 ms; the bound leaves room for a loaded machine, and is far
+  // below ncurses' own second.
+  EXPECT_LT(ms.count(), 400);
   probe.send("a");
   EXPECT_EQ(probe.nextLine(), hex("a"));
   probe.send("\033a");

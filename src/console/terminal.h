@@ -19,11 +19,16 @@ struct Cell {
 };
 
 // One frame: every cell, the background display colour (0 to 63, shown behind every
-// cell) and how many bells have rung since the program started.
+// cell), how many bells have rung and how often the whole screen was cleared since the
+// program started, and where the cursor stands (the program draws its own block; the
+// terminal's cursor stays hidden).
 struct Frame {
   std::array<std::array<Cell, kColumns>, kRows> cells{};
   int background = 0;
   unsigned bells = 0;
+  unsigned clears = 0;  // a frame after a clear repaints the whole terminal
+  int cursorRow = 1;
+  int cursorColumn = 1;  // 81 after a character in column 80
 };
 
 class Terminal {

@@ -1,5 +1,6 @@
 #include "help/help_viewer.h"
 
+#include "console/colours.h"
 #include "console/keys.h"
 #include "records/record_file.h"
 
@@ -12,12 +13,12 @@ void waitForEnter(Console& console) {
 
 void showHelp(Console& console, FileSystem& fs) {
   console.clearScreen();
-  console.setColours(12, 8);
+  console.setColours(colours::kLightRed, colours::kDarkBlue);
   console.placeCursor(1, 25);
   console.writeLine("VERBISCAPE  WORD  PUZZLES");
   console.placeCursor(console.cursorRow(), 27);
   console.writeLine("MODIFY  USER  PUZZLES  HELP");
-  console.setColours(14, 8);
+  console.setColours(colours::kYellow, colours::kDarkBlue);
   console.setScrollRegion(4, 24);
   console.clearScrollRegion();
   console.placeCursor(4, 1);
@@ -29,10 +30,10 @@ void showHelp(Console& console, FileSystem& fs) {
     const std::string text = file.readText();
     if (number == 1.0f) {
       console.placeCursor(console.cursorRow(), 30);
-      console.setColours(10, 8);
+      console.setColours(colours::kLightGreen, colours::kDarkBlue);
       console.writeText("Enter to Continue");
       waitForEnter(console);
-      console.setColours(14, 8);
+      console.setColours(colours::kYellow, colours::kDarkBlue);
       console.clearScrollRegion();
     } else {
       console.placeCursor(5);
@@ -42,10 +43,10 @@ void showHelp(Console& console, FileSystem& fs) {
   file.closeFile();
 
   console.placeCursor(console.cursorRow(), 25);
-  console.setColours(10, 8);
+  console.setColours(colours::kLightGreen, colours::kDarkBlue);
   console.writeText("End of Help,     Press Enter");
   waitForEnter(console);
-  console.setColours(14, 8);
+  console.setColours(colours::kYellow, colours::kDarkBlue);
   console.resetScrollRegion();
   console.clearScreen();
 }

@@ -11,7 +11,7 @@ namespace vrxu {
 inline constexpr const char* kHelpFile = "VRXHU.DAT";
 
 // Leaves the scroll region at rows 1 to 25, the screen clear, colours 14 on 8.
-void showHelp(Console& console, FileSystem& fs = systemFileSystem());
+void showHelp(Console& console, FileSystem& fs);
 
 // Waits until Enter arrives; every other key is read and ignored.
 void waitForEnter(Console& console);

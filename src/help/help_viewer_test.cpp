@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "test_support/frame_text.h"
@@ -39,6 +39,7 @@ class HelpViewer : public ::testing::Test {
   }
 
   TempDir dir;
+  SystemFileSystem fs;
   ScriptedTerminal terminal;
   Console console;
 };
@@ -50,7 +51,7 @@ TEST_F(HelpViewer, AnEmptyFileShowsTheClosingPromptOnlyAfterEnter) {
     terminal.pressWhenWaiting(key);
   }
   terminal.pressWhenWaiting(kEnter);
-  showHelp(console);
+  showHelp(console, fs);
   ASSERT_EQ(terminal.waits(), 4);
   const Frame& frame = terminal.frames().back();
   expectTitles(frame);
@@ -71,7 +72,7 @@ TEST_F(HelpViewer, PagesEndAtTheNumberOne) {
             "0,\"First line\"\r\n2,\"Second, with a comma\"\r\n1,\"never shown\"\r\n"
             "-1,Third\r\n1.5,\"\"\r\n1,x\r\n");
   for (int i = 0; i < 3; ++i) terminal.pressWhenWaiting(kEnter);
-  showHelp(console);
+  showHelp(console, fs);
   ASSERT_EQ(terminal.waits(), 3);
   const Frame& first = terminal.frames()[0];
   expectTitles(first);
@@ -94,7 +95,7 @@ TEST_F(HelpViewer, PagesEndAtTheNumberOne) {
 TEST_F(HelpViewer, APageBreakFirstShowsOnlyThePrompt) {
   dir.write("VRXHU.DAT", "1,\"\"\r\n1,\"\"\r\n");
   for (int i = 0; i < 3; ++i) terminal.pressWhenWaiting(kEnter);
-  showHelp(console);
+  showHelp(console, fs);
   ASSERT_EQ(terminal.waits(), 3);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(textAt(terminal.frames()[i], 4, 30, 17), "Enter to Continue");
@@ -106,7 +107,7 @@ TEST_F(HelpViewer, ALongTextStartsOnTheNextRow) {
   const std::string longText(77, 'w');
   dir.write("VRXHU.DAT", "0,\"" + std::string(76, 'v') + "\"\r\n0,\"" + longText + "\"\r\n");
   terminal.pressWhenWaiting(kEnter);
-  showHelp(console);
+  showHelp(console, fs);
   const Frame& frame = terminal.frames()[0];
   EXPECT_EQ(textAt(frame, 4, 5, 76), std::string(76, 'v'));  // fills the row to column 80
   EXPECT_TRUE(rowEmpty(frame, 5));
@@ -120,7 +121,7 @@ TEST_F(HelpViewer, AFullPageScrollsUnderTheTitles) {
   dir.write("VRXHU.DAT", file + "1,\"\"\r\n");
   terminal.pressWhenWaiting(kEnter);
   terminal.pressWhenWaiting(kEnter);
-  showHelp(console);
+  showHelp(console, fs);
   const Frame& frame = terminal.frames()[0];
   expectTitles(frame);
   EXPECT_EQ(textAt(frame, 4, 5, 7), "text 3 ");
@@ -132,7 +133,7 @@ TEST_F(HelpViewer, AFullPageScrollsUnderTheTitles) {
 TEST_F(HelpViewer, EntersTypedAheadTurnThePages) {
   dir.write("VRXHU.DAT", "0,a\r\n1,\"\"\r\n0,b\r\n1,\"\"\r\n");
   terminal.typeText("\r\r\r");
-  showHelp(console);
+  showHelp(console, fs);
   EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
@@ -151,7 +152,7 @@ TEST_F(HelpViewer, Failures) {
     Console fresh(terminal);  // the program ends after a failure: each case starts afresh
     fresh.setDisplayMode();
     try {
-      showHelp(fresh);
+      showHelp(fresh, fs);
       ADD_FAILURE() << "no failure";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.message(), c.message);

@@ -2,9 +2,19 @@
 
 #include <cmath>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace vrxu {
+
+PuzzleSlot& PuzzleTable::slot(int k) {
+  if (k < 1 || k > slotCount()) throw FatalError(messages::kSubscriptOutOfRange);
+  return slots[static_cast<std::size_t>(k - 1)];
+}
+
+const PuzzleSlot& PuzzleTable::slot(int k) const {
+  if (k < 1 || k > slotCount()) throw FatalError(messages::kSubscriptOutOfRange);
+  return slots[static_cast<std::size_t>(k - 1)];
+}
 
 PuzzleTable createPuzzleTable(float slotCount) {
   const float rounded = std::nearbyint(slotCount);

@@ -24,8 +24,9 @@ struct PuzzleTable {
   int currentSlot = 1;
 
   int slotCount() const { return static_cast<int>(slots.size()); }
-  PuzzleSlot& slot(int k) { return slots.at(static_cast<std::size_t>(k - 1)); }
-  const PuzzleSlot& slot(int k) const { return slots.at(static_cast<std::size_t>(k - 1)); }
+  // Slot k, 1 to the slot count; any other k throws FatalError("Subscript out of range").
+  PuzzleSlot& slot(int k);
+  const PuzzleSlot& slot(int k) const;
 };
 
 // Empty slots numbered 1 up to the slot count, rounded to a whole number with halves

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace vrxu {
 namespace {
@@ -32,6 +32,19 @@ TEST(PuzzleTable, SizedByTheSlotCountRoundedHalvesToEven) {
       EXPECT_EQ(table.slot(k).line1, "");
     }
   }
+}
+
+TEST(PuzzleTable, ASlotOutsideTheTableIsSubscriptOutOfRange) {
+  PuzzleTable table = createPuzzleTable(3);
+  for (const int k : {0, 4, -1}) {
+    try {
+      table.slot(k);
+      ADD_FAILURE() << "slot " << k;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), "Subscript out of range") << k;
+    }
+  }
+  EXPECT_EQ(table.slot(3).number, 3.0f);
 }
 
 }  // namespace

@@ -15,7 +15,4 @@ namespace vrxu {
 // in byte order is taken.
 std::string findFileName(FileSystem& fs, const std::string& name);
 
-std::string upperCase(std::string text);  // a-z to A-Z, nothing else
-std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
-
 }  // namespace vrxu

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "records/record_file.h"
 #include "test_support/temp_dir.h"
 
@@ -23,15 +24,17 @@ TEST(FileNames, ExactNameFirstThenAnyCase) {
   };
   for (const auto& c : cases) {
     TempDir dir;
+    SystemFileSystem disk;
     for (const char* name : c.present) dir.write(name, "x");
-    EXPECT_EQ(findFileName(systemFileSystem(), "ZAZADE.DAT"), c.found);
+    EXPECT_EQ(findFileName(disk, "ZAZADE.DAT"), c.found);
   }
 }
 
 TEST(FileNames, AFileInLowerCaseIsReadAndReplacedInPlace) {
   TempDir dir;
   dir.write("used.dat", "1\r\n");
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   file.openForReading("USED.DAT");
   EXPECT_EQ(file.readNumber(), 1.0f);
   file.closeFile();

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/fatal_error.h"
-
 namespace vrxu {
 
 int SystemFileSystem::open(const char* path, int flags, mode_t mode) {
@@ -32,6 +30,7 @@ int SystemFileSystem::fchown(int fd, uid_t owner, gid_t group) {
 }
 int SystemFileSystem::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int SystemFileSystem::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+int SystemFileSystem::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int SystemFileSystem::access(const char* path, int mode) {
   return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
 }
@@ -53,50 +52,6 @@ bool SystemFileSystem::listFolder(const std::string& folder, std::vector<std::st
   ::closedir(dir);
   errno = error;
   return error == 0;
-}
-
-FileSystem& systemFileSystem() {
-  static SystemFileSystem instance;
-  return instance;
-}
-
-const char* fileErrorMessage(int error, FileAction action) {
-  switch (error) {
-    case ENOENT:
-      return action == FileAction::kOpenForReading ? messages::kFileNotFound
-                                                   : messages::kPathNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return messages::kPathNotFound;
-    case EACCES:
-    case EISDIR:
-      return messages::kAccessError;
-    case EPERM:
-    case EROFS:
-    case EAGAIN:
-    case ETXTBSY:
-    case EBUSY:
-      return messages::kPermissionDenied;
-    case EMFILE:
-    case ENFILE:
-      return messages::kTooManyFiles;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return messages::kDiskFull;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-      return messages::kDiskNotReady;
-    case EMEDIUMTYPE:
-      return messages::kDiskMediaError;
-    case EIO:
-      return messages::kDeviceIoError;
-    default:
-      return action == FileAction::kOpenForReading ? messages::kFileNotFound
-                                                   : messages::kDeviceIoError;
-  }
 }
 
 }  // namespace vrxu

@@ -1,7 +1,8 @@
 // FileSystem: the seam between the record files and the operating system. Every
 // system call that reading or safely replacing a file makes goes through it, so that
 // tests can make any one of them fail with a chosen errno. SystemFileSystem passes
-// each call straight to the kernel; it holds no state.
+// each call straight to the kernel; it holds no state. main() owns the one real file
+// system and hands it to whatever reads or writes a file.
 #pragma once
 
 #include <sys/stat.h>
@@ -26,7 +27,8 @@ class FileSystem {
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
   virtual int lstat(const char* path, struct stat* info) = 0;
-  virtual int access(const char* path, int mode) = 0;  // as seen with the effective ids
+  virtual int stat(const char* path, struct stat* info) = 0;  // follows symbolic links
+  virtual int access(const char* path, int mode) = 0;         // as seen with the effective ids
   virtual ssize_t readlink(const char* path, char* buffer, size_t size) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
@@ -46,18 +48,12 @@ class SystemFileSystem final : public FileSystem {
   int fchown(int fd, uid_t owner, gid_t group) override;
   int fstat(int fd, struct stat* info) override;
   int lstat(const char* path, struct stat* info) override;
+  int stat(const char* path, struct stat* info) override;
   int access(const char* path, int mode) override;
   ssize_t readlink(const char* path, char* buffer, size_t size) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override;
 };
-
-// The process's one SystemFileSystem; it is stateless, so sharing it is safe.
-FileSystem& systemFileSystem();
-
-// What a failed file operation tells the user: the message for an errno.
-enum class FileAction { kOpenForReading, kOpenForWriting, kRead, kWrite };
-const char* fileErrorMessage(int error, FileAction action);
 
 }  // namespace vrxu

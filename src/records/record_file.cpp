@@ -8,10 +8,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
+#include "base/number_text.h"
+#include "base/paths.h"
 #include "records/file_names.h"
-#include "records/number_text.h"
 
 namespace vrxu {
 
@@ -19,18 +21,6 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string lastPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows symbolic links to the file they finally name, which may not exist yet.
 // Returns false with errno set when the chain is too long or cannot be read.
@@ -42,7 +32,7 @@ bool followLinks(FileSystem& fs, std::string& path) {
     const ssize_t length = fs.readlink(path.c_str(), link.data(), link.size());
     if (length < 0) return false;
     link.resize(static_cast<std::size_t>(length));
-    path = !link.empty() && link.front() == '/' ? link : folderOf(path) + "/" + link;
+    path = !link.empty() && link.front() == '/' ? link : inFolder(folderOf(path), link);
   }
   errno = ELOOP;
   return false;
@@ -62,11 +52,19 @@ RecordFile::~RecordFile() {
   if (mode_ == Mode::kWriting) discardWrite();
 }
 
+void RecordFile::requireClosed(const std::string& name) const {
+  if (mode_ != Mode::kClosed) {
+    throw std::logic_error("RecordFile: " + name + " opened while " + name_ + " is open");
+  }
+}
+
 void RecordFile::openForReading(const std::string& name) {
-  closeFile();
+  requireClosed(name);
   name_ = name;
   const std::string path = findFileName(fs_, name);
-  const int fd = fs_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Without blocking (a FIFO) and without taking a terminal over (a link to a tty):
+  // such files are refused below.
+  const int fd = fs_.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     int error = errno;
     struct stat info;
@@ -80,8 +78,8 @@ void RecordFile::openForReading(const std::string& name) {
   int error = 0;
   if (fs_.fstat(fd, &info) != 0) {
     error = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = EACCES;  // a folder, a device, a FIFO: not a data file
   }
   // Read into a buffer of the file's size, growing it should the file grow meanwhile.
   std::string data(error == 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0, '\0');
@@ -98,7 +96,7 @@ void RecordFile::openForReading(const std::string& name) {
   fs_.close(fd);
   if (error != 0) {
     throw FatalError(
-        fileErrorMessage(error, error == EISDIR ? FileAction::kOpenForReading : FileAction::kRead),
+        fileErrorMessage(error, error == EACCES ? FileAction::kOpenForReading : FileAction::kRead),
         name_);
   }
   const std::size_t end = data.find(kCtrlZ);
@@ -109,7 +107,7 @@ void RecordFile::openForReading(const std::string& name) {
 }
 
 void RecordFile::openForWriting(const std::string& name) {
-  closeFile();
+  requireClosed(name);
   name_ = name;
   std::string target = findFileName(fs_, name);
   if (!followLinks(fs_, target)) {
@@ -130,12 +128,12 @@ void RecordFile::openForWriting(const std::string& name) {
       error = EACCES;  // read-only, even for a user the permission bits do not bind
     }
     if (error != 0) throw FatalError(fileErrorMessage(error, FileAction::kOpenForWriting), name_);
-    mode = info.st_mode & 07777;
+    mode = info.st_mode & 0777;
   } else {
     mode = newFileMode();
   }
 
-  std::string pattern = folderOf(target) + "/." + lastPart(target) + ".XXXXXX";
+  std::string pattern = inFolder(folderOf(target), "." + lastPart(target) + ".XXXXXX");
   const int fd = fs_.mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name_);
   fd_ = fd;
@@ -149,6 +147,11 @@ void RecordFile::openForWriting(const std::string& name) {
 }
 
 void RecordFile::writeRecord(std::initializer_list<Item> items) {
+  if (mode_ != Mode::kWriting) {
+    throw std::logic_error("RecordFile: a record written to " +
+                           (name_.empty() ? std::string("no file") : name_) +
+                           ", which is not open for writing");
+  }
   bool first = true;
   for (const Item& item : items) {
     if (!first) buffer_ += ',';
@@ -271,7 +274,11 @@ void appendWithoutZeros(std::string& out, const std::string& data, std::size_t f
 }  // namespace
 
 std::string_view RecordFile::readField(bool number, bool& quoted) {
-  if (mode_ != Mode::kReading) throw FatalError(messages::kInputPastEnd, name_);
+  if (mode_ != Mode::kReading) {
+    throw std::logic_error("RecordFile: a field read from " +
+                           (name_.empty() ? std::string("no file") : name_) +
+                           ", which is not open for reading");
+  }
   skipBlanks();
   const std::size_t size = data_.size();
   if (pos_ >= size) throw FatalError(messages::kInputPastEnd, name_);
@@ -337,7 +344,12 @@ std::string RecordFile::readText() {
 
 float RecordFile::readNumber() {
   bool quoted = false;
-  return parseNumberField(readField(true, quoted));
+  const std::string_view bytes = readField(true, quoted);
+  try {
+    return parseNumberField(bytes);
+  } catch (const FatalError& e) {
+    throw e.inFile(name_);  // "Overflow" names the file it came from
+  }
 }
 
 }  // namespace vrxu

@@ -4,7 +4,8 @@
 // the lines look like. Writing never touches the old file until closeFile: the new
 // contents go to a temporary file in the same folder, which is flushed to disk and
 // renamed over the old one. The object owns the open file; destroying it while
-// writing discards the temporary file and leaves the old one as it was.
+// writing discards the temporary file and leaves the old one as it was. Only regular
+// files are data files: a device, a FIFO or a folder is refused at open.
 #pragma once
 
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/fatal_error.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -21,15 +23,18 @@ class RecordFile {
   // A field to write: a text (the caller's bytes, not copied) or a number.
   using Item = std::variant<std::string_view, float>;
 
-  explicit RecordFile(FileSystem& fs = systemFileSystem());
+  explicit RecordFile(FileSystem& fs);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
   // Opens an existing file for reading, at its first byte. The name is looked up as
-  // findFileName says.
+  // findFileName says. Opening while a file is open is a programming error
+  // (std::logic_error), as are the reads and writes below on a file not open for them.
   void openForReading(const std::string& name);
-  // Starts a new version of the file; the old one stays until closeFile.
+  // Starts a new version of the file; the old one stays until closeFile. The new
+  // version keeps the old one's read, write and execute bits (set-id and sticky bits
+  // are dropped); a new file gets 0666 less the umask.
   void openForWriting(const std::string& name);
 
   // One record line. A double quote inside a text is written as an apostrophe and a
@@ -37,7 +42,7 @@ class RecordFile {
   void writeRecord(std::initializer_list<Item> items);
 
   std::string readText();
-  float readNumber();
+  float readNumber();  // a value beyond the single-precision range: "Overflow"
   bool atEnd() const;  // no byte left, or the next byte is 26 (Ctrl-Z)
 
   // Reading: forgets the file. Writing: flushes, syncs and renames the new version
@@ -53,6 +58,7 @@ class RecordFile {
   // unquoted text or a number. They lie in data_, or in field_ where bytes had to be
   // dropped; valid until the next read. `quoted` tells a quoted text.
   std::string_view readField(bool number, bool& quoted);
+  void requireClosed(const std::string& name) const;
   void skipBlanks();
   void afterField();
   void flushBuffer();

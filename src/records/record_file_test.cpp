@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "records/number_text.h"
+#include "base/fatal_error.h"
+#include "base/number_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -20,7 +20,8 @@ using testing::TempDir;
 std::vector<std::string> readScript(const std::string& bytes, const std::string& script) {
   TempDir dir;
   dir.write("DATA.DAT", bytes);
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   file.openForReading("DATA.DAT");
   std::vector<std::string> results;
   try {
@@ -98,7 +99,8 @@ TEST(RecordReader, Fields) {
 
 TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
   TempDir dir;
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   file.openForWriting("ZAZADE.DAT");
   file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(), 3.0f,
                     std::string()});
@@ -117,7 +119,8 @@ TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
                                           "",
                                           "tab\there",
                                           "line\r\nbreak"};
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   file.openForWriting("T.DAT");
   file.writeRecord({texts[0], texts[1], -12.5f, texts[2], texts[3]});
   file.writeRecord({texts[4], texts[5], 1e-8f});

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "records/record_file.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/temp_dir.h"
@@ -107,7 +109,8 @@ TEST_F(SafeWrite, AWriteThatStoresNothingIsDiskFull) {
 
 TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
   try {
-    RecordFile file;
+    SystemFileSystem disk;
+    RecordFile file(disk);
     file.openForWriting("ZAZADE.DAT");
     file.writeRecord({std::string("HALF")});
     throw FatalError("Input past end of file");
@@ -126,7 +129,8 @@ TEST_F(SafeWrite, KeepsThePermissionBits) {
 
 TEST_F(SafeWrite, ANewFileFollowsTheUmask) {
   const mode_t previous = ::umask(027);
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   file.openForWriting("USED.DAT");
   file.writeRecord({1.0f});
   file.closeFile();
@@ -161,10 +165,112 @@ TEST_F(SafeWrite, RefusesAFolderWhereTheFileIsDue) {
   ASSERT_EQ(::mkdir("ZAZADE.DAT", 0755), 0);
   FailingFileSystem fs;
   EXPECT_EQ(replace(fs), "Path/File access error");
+  EXPECT_EQ(dir.fileCount(), 1) << "a temporary file was left";
+}
+
+TEST_F(SafeWrite, AFailingFolderSyncAfterTheRenameIsReported) {
+  FailingFileSystem fs;
+  fs.failCall(Op::kFsync, EIO, 2);  // the file's own sync passes, the folder's fails
+  EXPECT_EQ(replace(fs), "Device I/O error");
+  // The rename had happened: the new file is in place, and nothing else is left.
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), "\"NEW\",1,\"\"\r\n\"NEWER\",2,\"\"\r\n");
+  EXPECT_EQ(dir.fileCount(), 1);
+}
+
+TEST_F(SafeWrite, SymbolicLinks) {
+  const std::string kNew = "\"NEW\",1,\"\"\r\n\"NEWER\",2,\"\"\r\n";
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  ASSERT_EQ(::unlink("ZAZADE.DAT"), 0);
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // name, target
+    const char* written;  // the file that gets the new contents; nullptr: refused
+    bool existing;        // whether that file is there before
+    const char* message;
+  } cases[] = {
+      {"a chain of links",
+       {{"ZAZADE.DAT", "A.LNK"}, {"A.LNK", "real/B.LNK"}, {"real/B.LNK", "C.DAT"}},
+       "real/C.DAT",
+       true,
+       ""},
+      {"a dangling link: the file it names is made",
+       {{"ZAZADE.DAT", "real/NEW.DAT"}},
+       "real/NEW.DAT",
+       false,
+       ""},
+      {"a loop",
+       {{"ZAZADE.DAT", "L1.LNK"}, {"L1.LNK", "L2.LNK"}, {"L2.LNK", "L1.LNK"}},
+       nullptr,
+       false,
+       "Path not found"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, target] : c.links) ASSERT_EQ(::symlink(target, name), 0) << name;
+    if (c.existing) dir.write(c.written, kOld);
+    FailingFileSystem fs;
+    EXPECT_EQ(replace(fs), c.message) << c.what;
+    if (c.written != nullptr) {
+      EXPECT_EQ(dir.read(c.written), kNew) << c.what;
+    }
+    for (const auto& [name, target] : c.links) {
+      struct stat info;
+      EXPECT_EQ(::lstat(name, &info), 0) << c.what;
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.what << ": " << name << " is no link any more";
+      ::unlink(name);
+    }
+    if (c.written != nullptr) ::unlink(c.written);
+    std::vector<std::string> left;
+    SystemFileSystem().listFolder("real", left);
+    EXPECT_EQ(left, std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(dir.fileCount(), 1) << c.what;  // the folder "real" only
+  }
+}
+
+TEST_F(SafeWrite, TheSetIdBitsAreDropped) {
+  ASSERT_EQ(::chmod("ZAZADE.DAT", 06755), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replace(fs), "");
+  EXPECT_EQ(modeOf("ZAZADE.DAT"), 0755u);
+}
+
+TEST(RecordFileMisuse, IsAProgrammingError) {
+  TempDir dir;
+  dir.write("USED.DAT", "1\r\n");
+  SystemFileSystem disk;
+  RecordFile file(disk);
+  EXPECT_THROW(file.writeRecord({1.0f}), std::logic_error);
+  EXPECT_THROW(file.readNumber(), std::logic_error);
+  file.openForReading("USED.DAT");
+  EXPECT_THROW(file.openForWriting("USED.DAT"), std::logic_error);
+  EXPECT_THROW(file.openForReading("USED.DAT"), std::logic_error);
+  EXPECT_THROW(file.writeRecord({1.0f}), std::logic_error);
+  file.closeFile();
+  file.openForWriting("NEW.DAT");
+  EXPECT_THROW(file.openForReading("USED.DAT"), std::logic_error);
+  EXPECT_THROW(file.readText(), std::logic_error);
+  file.closeFile();
+  EXPECT_EQ(dir.read("NEW.DAT"), "");
+  EXPECT_EQ(dir.read("USED.DAT"), "1\r\n");
+}
+
+TEST(RecordFileErrors, OverflowNamesTheFile) {
+  TempDir dir;
+  dir.write("USED.DAT", "1E+39,2\r\n");
+  SystemFileSystem disk;
+  RecordFile file(disk);
+  file.openForReading("USED.DAT");
+  try {
+    file.readNumber();
+    FAIL() << "read";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "Overflow");
+    EXPECT_EQ(e.fileName(), "USED.DAT");
+  }
 }
 
 TEST_F(SafeWrite, AMissingFolderIsPathNotFound) {
-  RecordFile file;
+  SystemFileSystem disk;
+  RecordFile file(disk);
   try {
     file.openForWriting("nowhere/ZAZADE.DAT");
     FAIL() << "opened";
@@ -178,6 +284,10 @@ TEST(RecordFileErrors, Reading) {
   TempDir dir;
   dir.write("USED.DAT", "1,2\r\n");
   ASSERT_EQ(::mkdir("FOLDER.DAT", 0755), 0);
+  // Not data files: each is refused at once, without blocking or reading forever.
+  ASSERT_EQ(::mkfifo("FIFO.DAT", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "ZERO.DAT"), 0);
+  ASSERT_EQ(::symlink("/dev/null", "NULL.DAT"), 0);
   const struct {
     const char* name;
     Op op;
@@ -187,6 +297,9 @@ TEST(RecordFileErrors, Reading) {
       {"MISSING.DAT", Op::kOpen, 0, "File not found"},
       {"nowhere/USED.DAT", Op::kOpen, 0, "Path not found"},
       {"FOLDER.DAT", Op::kOpen, 0, "Path/File access error"},
+      {"FIFO.DAT", Op::kOpen, 0, "Path/File access error"},
+      {"ZERO.DAT", Op::kOpen, 0, "Path/File access error"},
+      {"NULL.DAT", Op::kOpen, 0, "Path/File access error"},
       {"USED.DAT", Op::kOpen, EACCES, "Path/File access error"},
       {"USED.DAT", Op::kOpen, EMFILE, "Too many files"},
       {"USED.DAT", Op::kOpen, EAGAIN, "Permission denied"},
@@ -229,7 +342,8 @@ int realFileSystemChecks() {
 
   auto attempt = [](int records) -> std::string {
     try {
-      RecordFile file;
+      SystemFileSystem disk;
+      RecordFile file(disk);
       file.openForWriting("ZAZADE.DAT");
       for (int i = 0; i < records; ++i) file.writeRecord({std::string(100, 'x'), 1.0f});
       file.closeFile();
@@ -239,14 +353,14 @@ int realFileSystemChecks() {
     return {};
   };
   auto oldIsIntact = [] {
-    RecordFile file;
+    SystemFileSystem disk;
+    RecordFile file(disk);
     file.openForReading("ZAZADE.DAT");
-    return file.readText() == std::string(100, 'x') && file.readNumber() == 1.0f &&
-           file.atEnd();
+    return file.readText() == std::string(100, 'x') && file.readNumber() == 1.0f && file.atEnd();
   };
   auto onlyOneFile = [] {
     std::vector<std::string> names;
-    return systemFileSystem().listFolder(".", names) && names.size() == 1;
+    return SystemFileSystem().listFolder(".", names) && names.size() == 1;
   };
   if (attempt(1) != "") return 1;
   if (attempt(2000) != "Disk full") return 2;  // 200 kB into 16 kB

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
+#include "base/paths.h"
 #include "records/file_names.h"
 
 namespace vrxu {
@@ -16,13 +17,22 @@ std::string findGameProgram(FileSystem& fs) {
   for (const char* name : {"VRX.EXE", "VRX"}) {
     const std::string found = findFileName(fs, name);
     struct stat info;
-    if (fs.lstat(found.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return "./" + found;
+    if (fs.lstat(found.c_str(), &info) != 0) continue;  // nothing by this name
+    if (fs.stat(found.c_str(), &info) != 0) {
+      throw FatalError(fileErrorMessage(errno, FileAction::kOpenForReading), found);
+    }
+    if (S_ISDIR(info.st_mode)) continue;
+    if (!S_ISREG(info.st_mode)) throw FatalError(messages::kAccessError, found);
+    if (fs.access(found.c_str(), X_OK) != 0) {
+      throw FatalError(fileErrorMessage(errno, FileAction::kOpenForReading), found);
+    }
+    return "./" + found;
   }
   throw FatalError(messages::kFileNotFound, "VRX.EXE");
 }
 
 int startGameProgram(const std::string& path) {
-  const std::string name = path.substr(path.rfind('/') + 1);
+  const std::string name = lastPart(path);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   ::execv(path.c_str(), argv);
   std::fprintf(stderr, "vrxu: cannot start %s: %s\n", name.c_str(), std::strerror(errno));

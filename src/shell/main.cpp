@@ -1,37 +1,44 @@
-// The editor's entry point: sets up the screen, reads the game state, runs the main
-// menu and hands over to the main game program. Command-line arguments are ignored.
+// The editor's entry point: takes over the terminal, runs the editor and hands over
+// to the main game program. Only --help and --version, given alone, are understood;
+// every other argument is ignored.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 
 #include "console/console.h"
 #include "console/curses_terminal.h"
-#include "console/fatal_report.h"
-#include "puzzles/puzzle_table.h"
-#include "shell/allowed_characters.h"
-#include "shell/game_state.h"
+#include "console/signals.h"
+#include "records/file_system.h"
+#include "shell/editor.h"
 #include "shell/handover.h"
-#include "shell/main_menu.h"
-#include "shell/session.h"
 
 namespace {
 
-// Runs the editor until the main game program should start; returns its path.
-std::string runEditor(vrxu::Console& console) {
-  console.setDisplayMode();
-  console.setColours(14, 8);
-  console.clearScreen();
-  vrxu::GameState state = vrxu::loadGameState();
-  vrxu::PuzzleTable table = vrxu::createPuzzleTable(state.slotCount);
-  const vrxu::AllowedCharacters allowed = vrxu::buildAllowedCharacters();
-  vrxu::Session session{console, state, table, allowed, vrxu::systemFileSystem()};
-  return vrxu::runMainMenu(session);
-}
+constexpr const char* kUsage =
+    "usage: vrxu\n"
+    "\n"
+    "The user-puzzle editor of VERBISCAPE. Start it in the game folder: it reads\n"
+    "USED.DAT, edits the puzzles in ZAZADE.DAT, shows the help text VRXHU.DAT and,\n"
+    "when you leave it with X, rewrites USED.DAT and starts VRX.EXE.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("vrxu %s\n", VRXU_VERSION);
+    return 0;
+  }
+
+  vrxu::SystemFileSystem fs;
   std::unique_ptr<vrxu::CursesTerminal> terminal;
   try {
     terminal = std::make_unique<vrxu::CursesTerminal>();
@@ -40,29 +47,16 @@ int main() {
     return 1;
   }
   vrxu::Console console(*terminal);
-  std::string program;
+  vrxu::EditorEnd end;
   try {
-    try {
-      program = runEditor(console);
-    } catch (const vrxu::FatalError& error) {
-      int status = 1;  // a failure, never reported as success
-      try {
-        vrxu::showFatalReport(console, error);
-      } catch (const vrxu::SignalExit& signal) {
-        status = 128 + signal.signalNumber;  // the reason still goes to standard error
-      }
-      terminal->restore();
-      std::fprintf(stderr, "%s\n", vrxu::fatalErrorLine(error).c_str());
-      return status;
-    }
-  } catch (const vrxu::SignalExit& signal) {
-    terminal->restore();
-    return 128 + signal.signalNumber;
+    end = vrxu::runEditor(console, fs);
   } catch (const std::exception& e) {
-    terminal->restore();
-    std::fprintf(stderr, "vrxu: %s\n", e.what());
-    return 1;
+    end = {1, {}, std::string("vrxu: ") + e.what()};
   }
-  terminal->restore();
-  return vrxu::startGameProgram(program);
+  terminal->restore();  // from here on a signal takes its default action
+  if (!end.errorLine.empty()) std::fprintf(stderr, "%s\n", end.errorLine.c_str());
+  if (end.program.empty()) return end.status;
+  // A signal that came after the editor's last look is still noted: start nothing.
+  if (const int signal = vrxu::signals::pending(); signal != 0) return 128 + signal;
+  return vrxu::startGameProgram(end.program);
 }

@@ -1,7 +1,8 @@
 #include "shell/main_menu.h"
 
+#include "base/text.h"
+#include "console/colours.h"
 #include "help/help_viewer.h"
-#include "records/file_names.h"
 #include "shell/handover.h"
 
 namespace vrxu {
@@ -41,7 +42,7 @@ void drawMainMenu(Console& console) {
     console.writeLine(line.text);
   }
   console.placeCursor(22, 30);
-  console.setColours(12, 8);
+  console.setColours(colours::kLightRed, colours::kDarkBlue);
   console.writeText("Make Selection   ");
   console.writeLine("\xDB");
 }
@@ -52,7 +53,7 @@ std::string runMainMenu(Session& session) {
     drawMainMenu(console);
     for (int i = 0; i < kTypeAheadPolls; ++i) console.pollKey();
     const std::string key = upperCase(console.waitKey());
-    console.setColours(14, 8);
+    console.setColours(colours::kYellow, colours::kDarkBlue);
     if (key == "A" || key == "B") {
       console.clearScreen();  // the add and change runs start from a cleared screen
     } else if (key == "H") {

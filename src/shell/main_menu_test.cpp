@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "test_support/frame_text.h"
@@ -26,17 +26,19 @@ class MainMenu : public ::testing::Test {
       : console(terminal),
         table(createPuzzleTable(20)),
         allowed(buildAllowedCharacters()),
-        session{console, state, table, allowed, systemFileSystem()} {
+        session{console, state, table, allowed, fs} {
     dir.write("USED.DAT", kUsed);
     dir.write("ZAZADE.DAT", kZazade);
     dir.write("VRX.EXE", "#!/bin/sh\n");
-    state = loadGameState();
+    ::chmod("VRX.EXE", 0755);
+    state = loadGameState(fs);
     console.setDisplayMode();
     console.setColours(14, 8);
     console.clearScreen();
   }
 
   TempDir dir;
+  SystemFileSystem fs;
   ScriptedTerminal terminal;
   Console console;
   GameState state;
@@ -85,8 +87,14 @@ TEST_F(MainMenu, WaitsWithTheCursorBelowThePrompt) {
   terminal.pressWhenWaiting("X");
   runMainMenu(session);
   EXPECT_EQ(terminal.waits(), 2);
+  for (const Frame& frame : terminal.frames()) {
+    EXPECT_EQ(frame.cursorRow, 23);  // the line break after the block
+    EXPECT_EQ(frame.cursorColumn, 1);
+  }
   // The F1 redrew the menu from a cleared screen, in 14 on 8 again for the items.
   EXPECT_EQ(textAt(terminal.frames()[1], 2, 33, 10), "VERBISCAPE");
+  EXPECT_EQ(terminal.frames()[1].cells[6][24].foreground, 14);
+  EXPECT_GT(terminal.frames()[1].clears, terminal.frames()[0].clears);
 }
 
 TEST_F(MainMenu, LeavingRewritesTheGameStateAsOneLine) {
@@ -151,18 +159,33 @@ TEST_F(MainMenu, HelpReturnsToTheMenu) {
 }
 
 TEST_F(MainMenu, TheMainGameProgram) {
+  // What the folder holds besides the data files: a name, and what it is.
+  enum Kind { kProgram, kPlainFile, kDanglingLink, kFolder };
   const struct {
-    std::vector<const char*> present;
-    const char* started;  // nullptr: none is there
+    std::vector<std::pair<const char*, Kind>> present;
+    const char* started;  // nullptr: a report with `message`
+    const char* message;
   } cases[] = {
-      {{"VRX.EXE", "VRX"}, "./VRX.EXE"},
-      {{"VRX"}, "./VRX"},
-      {{"vrx.exe"}, "./vrx.exe"},
-      {{}, nullptr},
+      {{{"VRX.EXE", kProgram}, {"VRX", kProgram}}, "./VRX.EXE", nullptr},
+      {{{"VRX", kProgram}}, "./VRX", nullptr},
+      {{{"vrx.exe", kProgram}}, "./vrx.exe", nullptr},
+      {{{"VRX.EXE", kFolder}, {"VRX", kProgram}}, "./VRX", nullptr},
+      {{}, nullptr, "File not found"},
+      {{{"VRX.EXE", kPlainFile}}, nullptr, "Path/File access error"},  // not executable
+      {{{"VRX.EXE", kDanglingLink}}, nullptr, "File not found"},
   };
   for (const auto& c : cases) {
     ::unlink("VRX.EXE");
-    for (const char* name : c.present) dir.write(name, "#!/bin/sh\n");
+    for (const auto& [name, kind] : c.present) {
+      if (kind == kProgram || kind == kPlainFile) dir.write(name, "#!/bin/sh\n");
+      if (kind == kProgram) ::chmod(name, 0755);
+      if (kind == kDanglingLink) {
+        ASSERT_EQ(::symlink("NOWHERE.EXE", name), 0);
+      }
+      if (kind == kFolder) {
+        ASSERT_EQ(::mkdir(name, 0755), 0);
+      }
+    }
     dir.write("USED.DAT", kUsed);
     terminal.pressWhenWaiting("x");
     if (c.started != nullptr) {
@@ -172,11 +195,17 @@ TEST_F(MainMenu, TheMainGameProgram) {
         runMainMenu(session);
         ADD_FAILURE() << "started something";
       } catch (const FatalError& e) {
-        EXPECT_EQ(e.message(), "File not found");
+        EXPECT_EQ(e.message(), c.message);
         EXPECT_EQ(dir.read("USED.DAT"), "1,7,\"NAME\",20,0,0,0\r\n");  // saved first
       }
     }
-    for (const char* name : c.present) ::unlink(name);
+    for (const auto& [name, kind] : c.present) {
+      if (kind == kFolder) {
+        ::rmdir(name);
+      } else {
+        ::unlink(name);
+      }
+    }
   }
 }
 

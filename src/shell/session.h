@@ -3,10 +3,10 @@
 #pragma once
 
 #include "console/console.h"
+#include "puzzles/allowed_characters.h"
+#include "puzzles/game_state.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_system.h"
-#include "shell/allowed_characters.h"
-#include "shell/game_state.h"
 
 namespace vrxu {
 

@@ -1,8 +1,10 @@
 // FailingFileSystem: the real file system, except that one chosen call fails with a
-// chosen errno (the nth call of that operation), or that writes store fewer bytes.
+// chosen errno (the nth call of that operation), that writes store fewer bytes, or
+// that something happens (a signal arrives) just before a chosen call.
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,6 +18,10 @@ class FailingFileSystem final : public FileSystem {
 
   // The nth call (1 = the next one) of `op` fails with `error`.
   void failCall(Op op, int error, int nth = 1) { failures_[op] = {nth, error}; }
+  // `action` runs just before the nth call of `op`, which then goes ahead.
+  void beforeCall(Op op, std::function<void()> action, int nth = 1) {
+    actions_[op] = {nth, std::move(action)};
+  }
   // Each write stores at most `bytes` bytes (a short write, then the caller goes on).
   void limitWrites(size_t bytes) { writeLimit_ = bytes; }
   int calls(Op op) const {
@@ -51,6 +57,7 @@ class FailingFileSystem final : public FileSystem {
   int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
   int fstat(int fd, struct stat* info) override { return real_.fstat(fd, info); }
   int lstat(const char* path, struct stat* info) override { return real_.lstat(path, info); }
+  int stat(const char* path, struct stat* info) override { return real_.stat(path, info); }
   int access(const char* path, int mode) override { return real_.access(path, mode); }
   ssize_t readlink(const char* path, char* buffer, size_t size) override {
     return real_.readlink(path, buffer, size);
@@ -71,6 +78,11 @@ class FailingFileSystem final : public FileSystem {
 
   bool shouldFail(Op op) {
     ++calls_[op];
+    if (auto action = actions_.find(op); action != actions_.end() && --action->second.nth == 0) {
+      const std::function<void()> run = std::move(action->second.run);
+      actions_.erase(action);
+      run();
+    }
     auto it = failures_.find(op);
     if (it == failures_.end() || --it->second.nth > 0) return false;
     failedErrno_ = errno = it->second.error;
@@ -78,7 +90,13 @@ class FailingFileSystem final : public FileSystem {
     return true;
   }
 
+  struct Action {
+    int nth;
+    std::function<void()> run;
+  };
+
   SystemFileSystem real_;
+  std::map<Op, Action> actions_;
   std::map<Op, Failure> failures_;
   std::map<Op, int> calls_;
   size_t writeLimit_ = static_cast<size_t>(-1);

@@ -6,6 +6,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -100,7 +101,7 @@ class Terminal:
         Terminal.count += 1
         self.socket = "vrxu-e2e-%d-%d" % (os.getpid(), Terminal.count)
         self.conf = os.path.join(cwd, ".tmux.conf")
-        self.status_file = os.path.join(cwd, ".status")
+        self.status_file = os.path.join(cwd, ".status%d" % Terminal.count)
         with open(self.conf, "w") as f:
             f.write("set -g escape-time 0\n")
             f.write("set -g default-terminal tmux-256color\n")
@@ -109,7 +110,8 @@ class Terminal:
         environment.update(env or {})
         wrapped = ["env", "-u", "LINES", "-u", "COLUMNS", "-u", "ESCDELAY"]
         wrapped += ["%s=%s" % kv for kv in environment.items()]
-        wrapped += ["sh", "-c", '"$@"; echo $? > .status; exec sleep 3600', "sh"] + command
+        wrapped += ["sh", "-c", '"$@"; echo $? > %s; exec sleep 3600'
+                    % os.path.basename(self.status_file), "sh"] + command
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-c", cwd,
                   " ".join(shell_quote(w) for w in wrapped))
 
@@ -162,6 +164,26 @@ class Terminal:
         shell = int(self.tmux("display", "-p", "#{pane_pid}"))
         with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
             return int(f.read().split()[0])
+
+    def editor_pid(self, timeout=5.0):
+        """The editor's process, wherever it runs below the pane's shell."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            todo = [int(self.tmux("display", "-p", "#{pane_pid}"))]
+            while todo:
+                pid = todo.pop()
+                try:
+                    if os.readlink("/proc/%d/exe" % pid) == ARGS.vrxu:
+                        return pid
+                    with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                        todo += [int(p) for p in f.read().split()]
+                except OSError:
+                    pass
+            time.sleep(0.02)
+        raise AssertionError("the editor is not running")
+
+    def cursor_shown(self):
+        return self.tmux("display", "-p", "#{cursor_flag}").strip() == "1"
 
     def resize(self, width, height):
         self.tmux("resize-window", "-x", str(width), "-y", str(height))
@@ -224,6 +246,16 @@ class Journey(unittest.TestCase):
         with open(self.path(name), "wb") as f:
             f.write(data)
 
+    def shell(self, script, **kwargs):
+        """`script` run by sh in a terminal; EDITOR in it stands for the editor."""
+        return self.start(["sh", "-c", script.replace("EDITOR", shell_quote(ARGS.vrxu))],
+                          **kwargs)
+
+    def modes(self):
+        """The terminal modes that a script saved with `stty -a > stty.txt`."""
+        with open(self.path("stty.txt")) as f:
+            return f.read().split()
+
     def snapshot(self):
         """Every file of the game folder with its bytes and modification time."""
         return {n: (self.read(n), os.stat(self.path(n)).st_mtime_ns)
@@ -234,16 +266,16 @@ class MainMenu(Journey):
     def test_menu_is_drawn_exactly(self):
         t = self.start()
         screen = t.wait_for(is_menu, "the main menu")
-        for column in range(1, 81):
-            self.assertEqual(screen.cell(22, column)[1] if 30 <= column <= 47 else None,
-                             LIGHT_RED if 30 <= column <= 47 else None)
-        for row, (column, text) in MENU.items():
-            colour = LIGHT_RED if row == 22 else YELLOW
-            for i in range(len(text)):
-                self.assertEqual(screen.cell(row, column + i)[1], colour, (row, column + i))
         for row in range(1, 26):
-            for column in (1, 40, 80):
-                self.assertEqual(screen.cell(row, column)[2], DARK_BLUE, (row, column))
+            column, text = MENU.get(row, (0, ""))
+            for c in range(1, 81):
+                character, fg, bg = screen.cell(row, c)
+                self.assertEqual(bg, DARK_BLUE, (row, c))
+                if column <= c < column + len(text):
+                    self.assertEqual(fg, LIGHT_RED if row == 22 else YELLOW, (row, c))
+                else:  # a blank cell: nothing of the prompt's colour runs into it
+                    self.assertEqual(character, " ", (row, c))
+                    self.assertIn(fg, (None, YELLOW), (row, c))
 
     def test_other_keys_leave_screen_and_files_untouched(self):
         t = self.start()
@@ -345,10 +377,6 @@ class MainMenu(Journey):
         t.wait_text("vrxu: cannot start VRX.EXE: Exec format error")
         self.assertEqual(self.read("USED.DAT"), b"1,0,\"PLAYER\",20,0,0,0\r\n")
 
-    def test_the_end_of_the_input_ends_the_editor(self):
-        t = self.start(["sh", "-c", "exec " + shell_quote(ARGS.vrxu) + " < /dev/null"])
-        self.assertEqual(t.exit_status(), 129)  # as a hang-up, instead of waiting forever
-
     def test_a_signal_restores_the_terminal(self):
         t = self.start(["sh", "-c", "echo before; exec " + shell_quote(ARGS.vrxu)])
         t.wait_for(is_menu, "the main menu")
@@ -437,8 +465,148 @@ class TerminalLayer(Journey):
     def test_outside_a_utf8_locale_the_block_stays_visible(self):
         report = self.path("keys.txt")
         t = self.start([ARGS.keyprobe, report], env={"LC_ALL": "C"})
-        screen = t.wait_text("Key probe")
-        self.assertNotIn(screen.text(2)[0], " ")
+        t.wait_text("Key probe")
+        row = t.tmux("capture-pane", "-p", "-e").split("\n")[1]
+        # The block and the shade from the terminal's line-drawing set (shifted out
+        # and in again), the smiling face as a plain letter.
+        self.assertIn("\x0e0a\x0fo", row)
+
+
+class HostileSurroundings(Journey):
+    """What the editor meets outside its own screens: locales, odd files, missing
+    terminals, signals, other programs writing on the terminal."""
+
+    def test_numbers_keep_their_bytes_in_a_comma_locale(self):
+        if shutil.which("localedef") is None:
+            self.skipTest("localedef is missing")
+        locales = tempfile.mkdtemp(prefix="vrxu-locale-")
+        self.addCleanup(shutil.rmtree, locales, True)
+        subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                        os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+        self.write("USED.DAT", b'1,0,"PLAYER",20,0,2.5,-3\r\n')
+        t = self.start(env={"LC_ALL": "de_DE.UTF-8", "LOCPATH": locales})
+        t.wait_for(is_menu, "the main menu")
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",20,0,2.5,-3\r\n')
+
+    def test_it_refuses_to_run_where_it_cannot_show_its_screen_or_read_its_keys(self):
+        cases = [
+            ("EDITOR < /dev/null", "standard input is not a terminal"),
+            ("EDITOR <&-", "standard input is not a terminal"),
+            ("EDITOR > out.txt", "standard output is not a terminal"),
+            ("env -u TERM EDITOR", "TERM is not set: set it to the type of your terminal, "
+                                   "for example TERM=xterm-256color"),
+            ("TERM=vrxu-none EDITOR", "no description of the terminal TERM=vrxu-none is "
+                                      "installed: install the terminal descriptions"),
+            ("TERM=dumb EDITOR", "the terminal TERM=dumb cannot place the cursor"),
+        ]
+        before = self.snapshot()
+        for script, words in cases:
+            with self.subTest(script):
+                t = self.shell(script + " 2> err.txt; s=$?; stty -a > stty.txt; exit $s")
+                self.assertEqual(t.exit_status(), 1)
+                with open(self.path("err.txt")) as f:
+                    lines = f.read().split("\n")
+                self.assertEqual(len(lines), 2, lines)  # one line, then the line end
+                self.assertTrue(lines[0].startswith("vrxu: "), lines[0])
+                self.assertIn(words, lines[0])
+                self.assertIn("icanon", self.modes())
+                self.assertIn("echo", self.modes())
+                t.close()
+        for name in ("err.txt", "stty.txt", "out.txt"):
+            if os.path.exists(self.path(name)):
+                os.unlink(self.path(name))
+        self.assertEqual(self.snapshot(), before)
+
+    def test_lines_and_columns_do_not_override_the_window(self):
+        t = self.start(env={"LINES": "10", "COLUMNS": "40"})
+        t.wait_for(is_menu, "the main menu in the real window size")
+
+    def test_keys_are_not_acted_on_while_the_window_is_too_small(self):
+        before = self.snapshot()
+        t = self.start(width=70, height=24)
+        t.wait_text("Please make the window at least 80 x 24")
+        for key in ("h", "Enter", "x"):
+            t.keys(key)
+        time.sleep(0.3)
+        t.resize(80, 25)
+        t.wait_for(is_menu, "the menu, untouched by the keys typed blind")
+        self.assertFalse(os.path.exists(t.status_file))
+        self.assertEqual(self.snapshot(), before)
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+
+    def test_signals_that_end_the_editor_restore_the_terminal(self):
+        for name in ("QUIT", "PIPE", "ABRT", "USR1", "ALRM", "TERM", "HUP", "INT"):
+            with self.subTest(name):
+                number = getattr(signal, "SIG" + name)
+                t = self.shell("ulimit -c 0; echo before; EDITOR; s=$?; stty -a > stty.txt; "
+                               "exit $s")
+                t.wait_for(is_menu, "the main menu")
+                os.kill(t.editor_pid(), number)
+                self.assertEqual(t.exit_status(), 128 + number)
+                screen = t.wait_text("before")  # the normal screen is back
+                self.assertIsNone(screen.find("VERBISCAPE"))
+                self.assertIn("icanon", self.modes())
+                self.assertIn("echo", self.modes())
+                self.assertTrue(t.cursor_shown())
+                t.close()
+
+    def test_a_signal_during_the_report_keeps_its_line(self):
+        os.unlink(self.path("USED.DAT"))
+        t = self.shell("EDITOR 2> err.txt; s=$?; stty -a > stty.txt; exit $s")
+        t.wait_text("Hit any key to return to system")
+        os.kill(t.editor_pid(), signal.SIGQUIT)
+        self.assertEqual(t.exit_status(), 128 + signal.SIGQUIT)
+        with open(self.path("err.txt")) as f:  # the shell may add a line of its own
+            self.assertEqual(f.read().split("\n")[0], "vrxu: USED.DAT: File not found")
+        self.assertIn("icanon", self.modes())
+
+    def test_a_cleared_screen_repaints_what_other_programs_wrote(self):
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        tty = t.tmux("display", "-p", "#{pane_tty}").strip()
+        with open(tty, "w") as f:
+            f.write("\r\nBroadcast message from root\r\n")
+        t.wait_text("Broadcast message")
+        t.keys("F1")  # ignored: the menu draws itself from a cleared screen
+        t.wait_for(is_menu, "the menu without the message")
+
+    def test_leaving_clears_a_terminal_without_an_alternate_screen(self):
+        t = self.start(env={"TERM": "vt100"})
+        t.wait_text("Make Selection")
+        t.keys("x")
+        screen = t.wait_text("The main game would start now")
+        self.assertIsNone(screen.find("VERBISCAPE"))
+        self.assertIsNone(screen.find("Make Selection"))
+        self.assertEqual(t.exit_status(), 0)
+
+    def test_a_data_file_that_is_a_terminal_is_refused(self):
+        os.unlink(self.path("USED.DAT"))
+        os.symlink("/dev/tty", self.path("USED.DAT"))
+        t = self.start()
+        t.wait_text("Path/File access error in module VRXU")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(t.status_file) and time.monotonic() < deadline:
+            t.keys("Space")
+            time.sleep(0.1)
+        self.assertEqual(t.exit_status(), 1)
+
+    def test_help_and_version_touch_nothing(self):
+        before = self.snapshot()
+        for argument, start in (("--help", "usage: vrxu\n"), ("--version", "vrxu 1.")):
+            result = subprocess.run([ARGS.vrxu, argument], cwd=self.folder, capture_output=True,
+                                    stdin=subprocess.DEVNULL, text=True)
+            self.assertEqual(result.returncode, 0)
+            self.assertTrue(result.stdout.startswith(start), result.stdout)
+            self.assertEqual(result.stderr, "")
+        # Any other arguments are ignored: the editor would start, here without a terminal.
+        result = subprocess.run([ARGS.vrxu, "--help", "more"], cwd=self.folder,
+                                capture_output=True, stdin=subprocess.DEVNULL, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("standard input is not a terminal", result.stderr)
+        self.assertEqual(self.snapshot(), before)
 
 
 def main():

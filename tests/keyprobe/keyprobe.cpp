@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
-#include "console/fatal_error.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
-#include "shell/game_state.h"
+#include "puzzles/game_state.h"
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
 
 using testing::TempDir;
+
+SystemFileSystem disk;  // stateless: one for all the cases
 
 TEST(GameState, ReadAndWrittenBackAsOneLine) {
   const struct {
@@ -26,8 +28,8 @@ TEST(GameState, ReadAndWrittenBackAsOneLine) {
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("USED.DAT", c.file);
-    const GameState state = loadGameState();
-    saveGameState(state);
+    const GameState state = loadGameState(disk);
+    saveGameState(state, disk);
     EXPECT_EQ(dir.read("USED.DAT"), c.written) << c.what;
   }
 }
@@ -35,7 +37,7 @@ TEST(GameState, ReadAndWrittenBackAsOneLine) {
 TEST(GameState, Values) {
   TempDir dir;
   dir.write("USED.DAT", "1.5,-2,\"a b\",20,5,6,7\r\n");
-  const GameState state = loadGameState();
+  const GameState state = loadGameState(disk);
   EXPECT_EQ(state.value1, 1.5f);
   EXPECT_EQ(state.userPuzzlePosition, -2.0f);
   EXPECT_EQ(state.value3, "a b");
@@ -54,7 +56,7 @@ TEST(GameState, Failures) {
     TempDir dir;
     if (c.file != nullptr) dir.write("USED.DAT", c.file);
     try {
-      loadGameState();
+      loadGameState(disk);
       ADD_FAILURE() << "loaded";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.message(), c.message);

@@ -1,15 +1,19 @@
-#include "records/number_text.h"
+#include "base/number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
+#include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
@@ -207,6 +211,49 @@ TEST(NumberField, BeyondSinglePrecisionIsOverflow) {
       EXPECT_EQ(e.message(), "Overflow") << bytes;
     }
   }
+}
+
+TEST(NumberText, InfinityAndNanAreOverflow) {
+  for (const float value :
+       {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()}) {
+    try {
+      numberText(value);
+      ADD_FAILURE() << value << " has a number text";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), "Overflow") << value;
+    }
+  }
+}
+
+// A locale whose decimal mark is a comma, built into a temporary folder.
+class CommaLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "localedef is missing";
+    }
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + dir.path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    [[maybe_unused]] const int status = std::system(command.c_str());  // warnings: status 1
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(CommaLocale, NumbersAreReadAndWrittenWithAFullStop) {
+  EXPECT_EQ(parseNumberField("2.5"), 2.5f);
+  EXPECT_EQ(parseNumberField("-.25E1"), -2.5f);
+  EXPECT_EQ(parseNumberField("2,5"), 2.0f);  // a comma is no decimal mark in a field
+  EXPECT_EQ(numberText(2.5f), "2.5");
+  EXPECT_EQ(numberText(123.4567891f), "123.4568");
+  EXPECT_EQ(numberText(0.01234567f), "1.234567E-02");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // FatalError: the one error path of the program. Every failing file or console
 // operation throws it with the message the user reads; main() catches it once and
-// shows the fatal error report. It owns nothing but its texts.
+// shows the fatal error report. This header also holds the messages and the table
+// that turns an errno into one. It owns nothing but its texts.
 #pragma once
 
 #include <cstdint>
@@ -32,15 +33,20 @@ class FatalError : public std::runtime_error {
   const std::string& fileName() const { return fileName_; }
   CodeLocation where() const { return where_; }
 
+  // The same failure, told as coming from the file `fileName` (a value read from it).
+  FatalError inFile(std::string fileName) const {
+    return FatalError(message_, std::move(fileName), where_);
+  }
+
  private:
   std::string message_;
   std::string fileName_;
   CodeLocation where_;
 };
 
-// Thrown out of a key wait when SIGTERM, SIGHUP or SIGINT arrived: the program
-// unwinds (discarding a file being written), restores the terminal and exits with
-// 128 plus the signal number.
+// Thrown when SIGTERM, SIGHUP or SIGINT arrived, at the next point where the program
+// can stop safely: it unwinds (discarding a file being written), restores the terminal
+// and exits with 128 plus the signal number.
 struct SignalExit {
   int signalNumber;
 };
@@ -60,5 +66,9 @@ inline constexpr const char* kDeviceIoError = "Device I/O error";
 inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kOverflow = "Overflow";
 }  // namespace messages
+
+// What a failed file operation tells the user: the message for an errno.
+enum class FileAction { kOpenForReading, kOpenForWriting, kRead, kWrite };
+const char* fileErrorMessage(int error, FileAction action);
 
 }  // namespace vrxu

@@ -22,8 +22,8 @@ struct GameState {
 };
 
 // The first seven fields of USED.DAT, however the file spreads them over lines.
-GameState loadGameState(FileSystem& fs = systemFileSystem());
+GameState loadGameState(FileSystem& fs);
 // USED.DAT becomes one record line of the seven values.
-void saveGameState(const GameState& state, FileSystem& fs = systemFileSystem());
+void saveGameState(const GameState& state, FileSystem& fs);
 
 }  // namespace vrxu

@@ -1,25 +1,30 @@
-#include "records/number_text.h"
+#include "base/number_text.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
-#include "console/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace vrxu {
 
 std::string numberText(float value) {
   if (value == 0.0f) return "0";
+  // Infinity and NaN have no number text; no file can hold them.
+  if (!std::isfinite(value)) throw FatalError(messages::kOverflow);
   // Whole numbers of up to seven digits are exact: their text is their digits.
   if (std::fabs(value) <= 9999999.0f && value == std::trunc(value)) {
     return std::to_string(static_cast<int>(value));
   }
   // Sixteen significant digits of the float's exact value: d.ddddddddddddddde±XX.
+  // (std::to_chars, so that the text never follows the locale's decimal mark.)
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", static_cast<double>(std::fabs(value)));
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(std::fabs(value)),
+                    std::chars_format::scientific, 15);
+  *written.ptr = '\0';
   char digits[16];
   int count = 0;
   const char* p = buf;
@@ -76,7 +81,7 @@ std::string numberText(float value) {
 namespace {
 
 bool isDigitIn(char c, int base) {
-  if (base == 16) return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  if (base == 16) return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
   if (base == 8) return c >= '0' && c <= '7';
   return c >= '0' && c <= '9';
 }
@@ -108,6 +113,27 @@ float parseRadix(std::string_view s, std::size_t i) {
   return checkedFloat(value);
 }
 
+// The nearest float to a decimal number text ([sign] digits [. digits] [e [sign] digits]),
+// read the same way in every locale. Too large a magnitude is "Overflow"; too small a
+// one becomes 0.
+float decimalToFloat(const std::string& number) {
+  const char* first = number.data();
+  const char* last = first + number.size();
+  const bool negative = *first == '-';
+  if (*first == '+' || *first == '-') ++first;  // from_chars takes no plus sign
+  float value = 0;
+  const std::from_chars_result read = std::from_chars(first, last, value);
+  if (read.ec == std::errc::result_out_of_range) {
+    double wide = 0;
+    const std::from_chars_result readWide = std::from_chars(first, last, wide);
+    const bool tooLarge =
+        readWide.ec == std::errc{} ? std::fabs(wide) > 1 : number.find("e-") == std::string::npos;
+    if (tooLarge) throw FatalError(messages::kOverflow);
+    value = 0;
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 float parseNumberField(std::string_view bytes) {
@@ -128,7 +154,7 @@ float parseNumberField(std::string_view bytes) {
   std::size_t i = 0;
   if (i < s.size() && s[i] == '&') return parseRadix(s, i + 1);
 
-  // Gather the longest prefix that forms a decimal number, in a form strtof reads.
+  // Gather the longest prefix that forms a decimal number, in the form from_chars reads.
   std::string number;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
   bool anyDigit = false;
@@ -156,10 +182,7 @@ float parseNumberField(std::string_view bytes) {
     }
     if (expDigit) number += exponent;
   }
-  errno = 0;
-  const float value = std::strtof(number.c_str(), nullptr);
-  if (std::isinf(value)) throw FatalError(messages::kOverflow);
-  return value;
+  return decimalToFloat(number);
 }
 
 }  // namespace vrxu

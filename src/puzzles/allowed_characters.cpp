@@ -1,4 +1,4 @@
-#include "shell/allowed_characters.h"
+#include "puzzles/allowed_characters.h"
 
 #include <cstring>
 

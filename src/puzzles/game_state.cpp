@@ -1,4 +1,4 @@
-#include "shell/game_state.h"
+#include "puzzles/game_state.h"
 
 #include "records/record_file.h"
 

@@ -1,0 +1,64 @@
+#include "base/fatal_error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace vrxu {
+
+CodeLocation CodeLocation::here(const char* file, int line) {
+  const char* slash = std::strrchr(file, '/');
+  const char* name = slash != nullptr ? slash + 1 : file;
+  std::uint32_t hash = 2166136261u;  // FNV-1a of the file's own name
+  for (const char* p = name; *p != '\0'; ++p) {
+    hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+  }
+  return {static_cast<std::uint16_t>(hash ^ (hash >> 16)), static_cast<std::uint16_t>(line)};
+}
+
+std::string CodeLocation::text() const {
+  char buffer[10];
+  std::snprintf(buffer, sizeof buffer, "%04X:%04X", segment, offset);
+  return buffer;
+}
+
+const char* fileErrorMessage(int error, FileAction action) {
+  switch (error) {
+    case ENOENT:
+      return action == FileAction::kOpenForReading ? messages::kFileNotFound
+                                                   : messages::kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return messages::kPathNotFound;
+    case EACCES:
+    case EISDIR:
+      return messages::kAccessError;
+    case EPERM:
+    case EROFS:
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY:
+      return messages::kPermissionDenied;
+    case EMFILE:
+    case ENFILE:
+      return messages::kTooManyFiles;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return messages::kDiskFull;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return messages::kDiskNotReady;
+    case EMEDIUMTYPE:
+      return messages::kDiskMediaError;
+    case EIO:
+      return messages::kDeviceIoError;
+    default:
+      return action == FileAction::kOpenForReading ? messages::kFileNotFound
+                                                   : messages::kDeviceIoError;
+  }
+}
+
+}  // namespace vrxu

@@ -1,0 +1,12 @@
+// Upper and lower case as the program's texts know them: only the letters a to z and
+// A to Z change; every other byte, blanks and marks included, stays as it is.
+#pragma once
+
+#include <string>
+
+namespace vrxu {
+
+std::string upperCase(std::string text);  // a-z to A-Z, nothing else
+std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
+
+}  // namespace vrxu

@@ -1,0 +1,66 @@
+#include "console/colour_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace vrxu {
+namespace {
+
+TEST(ColourChoice, TierByWhatTheDescriptionOffers) {
+  const struct {
+    bool hasColours;
+    int colors;
+    int pairs;
+    bool rgb;
+    ColourMode mode;
+  } cases[] = {
+      {false, 256, 256, false, ColourMode::kNone},
+      {true, 8, 16, false, ColourMode::kNone},  // too few pairs for 16 foregrounds
+      {true, 8, 64, false, ColourMode::kEight},
+      {true, 16, 256, false, ColourMode::kSixteen},
+      {true, 256, 65536, false, ColourMode::k256},
+      {true, 256, 65536, true, ColourMode::k256},  // RGB without the colours for it
+      {true, 0x1000000, 0x10000, true, ColourMode::kDirect},
+      {true, 0x1000000, 0x10000, false, ColourMode::k256},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(chooseColourMode(c.hasColours, c.colors, c.pairs, c.rgb), c.mode)
+        << c.colors << " colours, " << c.pairs << " pairs, rgb " << c.rgb;
+  }
+}
+
+TEST(ColourChoice, EachPcColourInEachTier) {
+  // Attributes 0 to 15: black, blue, green, cyan, red, magenta, brown, light grey, dark
+  // grey, light blue, light green, light cyan, light red, light magenta, yellow, white.
+  const int direct[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  const int palette256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                              240, 63, 83, 87, 203, 207, 227, 231};
+  const int sixteen[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const int eight[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
+  for (int a = 0; a < 16; ++a) {
+    EXPECT_EQ(foregroundColour(ColourMode::kDirect, a), direct[a]) << a;
+    EXPECT_EQ(foregroundColour(ColourMode::k256, a), palette256[a]) << a;
+    EXPECT_EQ(foregroundColour(ColourMode::kSixteen, a), sixteen[a]) << a;
+    EXPECT_EQ(foregroundColour(ColourMode::kEight, a), eight[a]) << a;
+  }
+  EXPECT_TRUE(brightAsBold(ColourMode::kEight));
+  EXPECT_TRUE(brightAsBold(ColourMode::kNone));
+  EXPECT_FALSE(brightAsBold(ColourMode::kSixteen));
+  EXPECT_FALSE(brightAsBold(ColourMode::k256));
+}
+
+TEST(ColourChoice, TheDarkBlueBackground) {
+  // Display colour 8 is blue at one third, #000055; with 16 or 8 colours it shows as
+  // blue, not black.
+  EXPECT_EQ(backgroundColour(ColourMode::kDirect, 8), 0x000055);
+  EXPECT_EQ(backgroundColour(ColourMode::k256, 8), 17);
+  EXPECT_EQ(backgroundColour(ColourMode::kSixteen, 8), 4);
+  EXPECT_EQ(backgroundColour(ColourMode::kEight, 8), 4);
+  EXPECT_EQ(backgroundColour(ColourMode::kDirect, 0), 0x000000);
+  EXPECT_EQ(backgroundColour(ColourMode::kDirect, 63), 0xFFFFFF);
+  EXPECT_EQ(backgroundColour(ColourMode::kDirect, 4), 0xAA0000);  // red at two thirds
+}
+
+}  // namespace
+}  // namespace vrxu

@@ -1,0 +1,36 @@
+// How the program meets signals. SIGTERM, SIGHUP and SIGINT are only noted (and wake
+// the key wait through a pipe); the program acts on them at its next safe point, the
+// next key wait or the hand-over, so that a file being written is finished or
+// discarded whole. Every other signal that ends a program gets a handler that puts
+// the terminal back (async-signal-safe calls only), writes the standard-error line
+// that must not be lost, and then takes the signal's default action.
+// The state lives in the process (signal handlers can reach nothing else); main()
+// and the terminal set it up and tear it down.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace vrxu::signals {
+
+// Installs every handler. `wakeFd` (or -1) gets one byte for each noted signal.
+void install(int wakeFd);
+// Puts every handler back to the default action; a noted signal stays noted.
+void uninstall();
+
+int pending();        // the noted signal, or 0
+void actOnPending();  // throws SignalExit when a signal is noted
+void forget();        // forgets a noted signal (for tests)
+
+// What the handlers of the other signals do to the terminal: set `modes` on `fd` and
+// send `exitSequence` (at most 255 bytes are kept) to it.
+void setTerminalRestore(int fd, const termios& modes, std::string_view exitSequence);
+void clearTerminalRestore();
+
+// A line for standard error, without its line end, that a signal ending the program
+// must not lose (the fatal error report's line); the empty text forgets it. At most
+// 511 bytes are kept.
+void setLastWords(std::string_view line);
+
+}  // namespace vrxu::signals
