@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "console/colours.h"
 #include "help/help_viewer.h"
+#include "maintenance/clear_all.h"
 #include "shell/handover.h"
 
 namespace vrxu {
@@ -56,6 +57,8 @@ std::string runMainMenu(Session& session) {
     console.setColours(colours::kYellow, colours::kDarkBlue);
     if (key == "A" || key == "B") {
       console.clearScreen();  // the add and change runs start from a cleared screen
+    } else if (key == "C") {
+      confirmClearAll(console, session.state, session.table.slotCount(), session.fs);
     } else if (key == "H") {
       showHelp(console, session.fs);
     } else if (key == "X") {

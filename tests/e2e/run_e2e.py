@@ -472,6 +472,33 @@ class TerminalLayer(Journey):
         self.assertIn("\x0e0a\x0fo", row)
 
 
+def blank_records(count):
+    return b"".join(b'"","","","","",%d,""\r\n' % n for n in range(1, count + 1))
+
+
+class Puzzles(Journey):
+    """The add, change and clear-all runs, each checked by the files' bytes."""
+
+    def test_clearing_all_puzzles(self):
+        self.write("USED.DAT", b'1,7,"PLAYER",20,0,0,0\r\n')
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("c")
+        screen = t.wait_text("Erase all user puzzles?  y/n")
+        self.assertEqual(screen.find("U S E R    P U Z Z L E S"), (3, 25))
+        self.assertEqual(screen.find("Erase all user puzzles?  y/n"), (10, 25))
+        for key in ("Enter", "Escape", "Up"):  # ignored: the question stays
+            t.keys(key)
+        time.sleep(0.2)
+        self.assertEqual(t.screen().find("Erase all user puzzles?  y/n"), (10, 25))
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing")
+        self.assertEqual(self.read("ZAZADE.DAT"), blank_records(20))
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",20,0,0,0\r\n')
+
+
 class HostileSurroundings(Journey):
     """What the editor meets outside its own screens: locales, odd files, missing
     terminals, signals, other programs writing on the terminal."""

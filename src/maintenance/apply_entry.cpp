@@ -1,0 +1,46 @@
+#include "maintenance/apply_entry.h"
+
+#include <algorithm>
+
+namespace vrxu {
+
+namespace {
+
+constexpr std::size_t kLineLength = 9;
+constexpr std::size_t kTextLength = 40;
+
+std::string lineValue(const std::string& typed, const std::string& old) {
+  if (typed == kEraseMarker) return {};
+  if (typed.empty()) return old;
+  return centreLine(std::string_view(typed).substr(0, kLineLength));
+}
+
+std::string textValue(const std::string& typed, const std::string& old) {
+  if (typed == kEraseMarker) return {};
+  if (typed.empty()) return old;
+  return typed.substr(0, kTextLength);
+}
+
+}  // namespace
+
+std::string centreLine(std::string_view text) {
+  static constexpr std::size_t kLeading[kLineLength + 1] = {0, 4, 3, 3, 3, 2, 2, 1, 1, 0};
+  std::string line(kLineLength, ' ');
+  const std::size_t leading = text.size() <= kLineLength ? kLeading[text.size()] : 0;
+  const std::size_t length = std::min(text.size(), kLineLength - leading);
+  line.replace(leading, length, text.substr(0, length));
+  return line;
+}
+
+void applyEntry(PuzzleTable& table, const PuzzleRecord& record, const PuzzleEntry& entry) {
+  PuzzleSlot& slot = table.slot(table.currentSlot);
+  slot.line1 = lineValue(entry.newLine1, record.line1);
+  slot.line2 = lineValue(entry.newLine2, record.line2);
+  slot.line3 = lineValue(entry.newLine3, record.line3);
+  slot.clue = textValue(entry.newClue, record.clue);
+  slot.response = textValue(entry.newResponse, record.response);
+  slot.number = record.number;
+  ++table.currentSlot;
+}
+
+}  // namespace vrxu

@@ -1,0 +1,137 @@
+#include "maintenance/clear_all.h"
+
+#include <gtest/gtest.h>
+
+#include "base/fatal_error.h"
+#include "console/keys.h"
+#include "console/scripted_terminal.h"
+#include "test_support/failing_file_system.h"
+#include "test_support/frame_text.h"
+#include "test_support/game_folder.h"
+
+namespace vrxu {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::GameFolder;
+using testing::textAt;
+using Lines = std::vector<std::string>;
+
+const std::string kFilled = GameFolder::record("  STAND  ", "", "", "CLUE", "RESP", "1");
+
+class ClearAll : public ::testing::Test {
+ protected:
+  ClearAll() : console(terminal) {
+    console.setDisplayMode();
+    console.setColours(14, 8);
+    console.clearScreen();
+    state.userPuzzlePosition = 5;
+    folder.writePuzzles({kFilled, kFilled});
+  }
+  Lines blanks(int count) {
+    Lines lines;
+    for (int n = 1; n <= count; ++n) lines.push_back(GameFolder::blankRecord(n));
+    return lines;
+  }
+  GameFolder folder;
+  FailingFileSystem fs;
+  ScriptedTerminal terminal;
+  Console console;
+  GameState state;
+};
+
+TEST_F(ClearAll, TheQuestionAndItsAnswers) {
+  const struct {
+    const char* answer;
+    bool erases;
+  } cases[] = {{"y", true}, {"Y", true}, {"n", false}, {"N", false}};
+  for (const auto& c : cases) {
+    folder.writePuzzles({kFilled, kFilled});
+    state.userPuzzlePosition = 5;
+    ScriptedTerminal keys;
+    keys.pressWhenWaiting("\r");
+    keys.pressWhenWaiting("\x1b");
+    keys.pressWhenWaiting(keys::extended(keys::scan::kUp));
+    keys.pressWhenWaiting("x");
+    keys.pressWhenWaiting(c.answer);
+    Console screen(keys);
+    screen.setDisplayMode();
+    screen.setColours(14, 8);
+    confirmClearAll(screen, state, 3, fs);
+    EXPECT_EQ(keys.waits(), 5) << c.answer;
+    // Every ignored key left the question as it was.
+    for (const Frame& frame : keys.frames()) {
+      EXPECT_EQ(textAt(frame, 3, 25, 25), "U S E R    P U Z Z L E S ");
+      EXPECT_EQ(textAt(frame, 10, 25, 28), "Erase all user puzzles?  y/n");
+      EXPECT_EQ(frame.cells[9][24].foreground, 14);
+      EXPECT_EQ(frame.cells[2][24].foreground, 14);
+      EXPECT_EQ(frame.cursorRow, 11);  // below the question
+      EXPECT_EQ(frame.cursorColumn, 1);
+      for (int row : {1, 2, 4, 9, 11, 25})
+        EXPECT_EQ(textAt(frame, row, 1, 80), std::string(80, ' '));
+    }
+    if (c.erases) {
+      EXPECT_EQ(folder.puzzleLines(), blanks(3)) << c.answer;
+      EXPECT_EQ(state.userPuzzlePosition, 0.0f);
+    } else {
+      EXPECT_EQ(folder.puzzleLines(), (Lines{kFilled, kFilled})) << c.answer;
+      EXPECT_EQ(state.userPuzzlePosition, 5.0f);
+    }
+  }
+}
+
+TEST_F(ClearAll, AYTypedAheadErasesAtOnce) {
+  terminal.type("y");
+  confirmClearAll(console, state, 2, fs);
+  EXPECT_EQ(terminal.waits(), 1);
+  EXPECT_EQ(folder.puzzleLines(), blanks(2));
+}
+
+TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
+  const struct {
+    const char* what;
+    Lines file;  // empty with `missing`: no file at all
+    bool missing;
+    int slots;
+  } cases[] = {
+      {"longer", {kFilled, kFilled, kFilled, kFilled}, false, 2},
+      {"shorter", {kFilled}, false, 4},
+      {"missing", {}, true, 3},
+      {"no slots", {kFilled}, false, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.missing) {
+      ::unlink("ZAZADE.DAT");
+    } else {
+      folder.writePuzzles(c.file);
+    }
+    state.userPuzzlePosition = 5;
+    clearAllPuzzles(state, c.slots, fs);
+    EXPECT_EQ(folder.puzzleLines(), blanks(c.slots)) << c.what;
+    EXPECT_EQ(state.userPuzzlePosition, 0.0f) << c.what;
+  }
+  EXPECT_EQ(folder.read("ZAZADE.DAT"), "");  // no slots: no bytes at all
+  EXPECT_EQ(GameFolder::blankRecord(3) + "\r\n", "\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n");
+}
+
+TEST_F(ClearAll, AFailedWriteChangesNothing) {
+  const std::string old = folder.read("ZAZADE.DAT");
+  for (const auto& [op, error, message] :
+       {std::tuple{FailingFileSystem::Op::kWrite, ENOSPC, "Disk full"},
+        std::tuple{FailingFileSystem::Op::kMkostemp, EROFS, "Permission denied"},
+        std::tuple{FailingFileSystem::Op::kRename, EIO, "Device I/O error"}}) {
+    fs.failCall(op, error);
+    try {
+      clearAllPuzzles(state, 2000, fs);
+      ADD_FAILURE() << message;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), old);
+    EXPECT_EQ(folder.fileCount(), 1);
+    EXPECT_EQ(state.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";
+  }
+}
+
+}  // namespace
+}  // namespace vrxu

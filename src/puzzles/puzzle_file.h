@@ -1,0 +1,32 @@
+// The user puzzle file ZAZADE.DAT and the puzzle table during one add or change run:
+// the table is reset, the file is read record by record into it, and finishRun carries
+// the rest of the file over and writes the whole table back. Nothing is ever stored
+// beyond the last slot: once the current slot has passed the slot count, nothing more
+// is read, and the file is rewritten with exactly slot count record lines.
+#pragma once
+
+#include "puzzles/puzzle_record.h"
+#include "puzzles/puzzle_table.h"
+#include "records/record_file.h"
+
+namespace vrxu {
+
+inline constexpr const char* kPuzzleFile = "ZAZADE.DAT";
+
+// Every slot k: five empty texts and the number k. The run sets the current slot to 1.
+void resetTable(PuzzleTable& table);
+
+// The next seven fields of the file open for reading: five texts, a number, a text.
+PuzzleRecord readRecord(RecordFile& file);
+
+// Whether a run may read another record: data is left and a slot is free for it.
+bool moreToRead(const RecordFile& file, const PuzzleTable& table);
+
+// With the file still open for reading and the current slot after the last one the
+// run stored: reads the rest of the file into the following slots (lines cut to 9
+// characters, clue and response to 40, the number as read), closes it, and writes
+// slots 1 to the slot count back through the safe replacement, the five texts in
+// upper case and an empty trailing text. Draws nothing.
+void finishRun(RecordFile& file, PuzzleTable& table);
+
+}  // namespace vrxu
