@@ -1,0 +1,145 @@
+#include "entry/entry_form.h"
+
+#include "base/text.h"
+#include "entry/field_editor.h"
+
+namespace vrxu {
+
+namespace {
+
+enum class Step { kClue, kLine1, kLine2, kLine3, kResponse, kDone };
+
+// One entry step: where its field is, what it prepares, where Shift+Tab leads.
+struct StepPlan {
+  int maximum;
+  int row;
+  int column;
+  FieldMode mode;
+  Step back;       // kDone: Shift+Tab ends the field like Enter
+  int backBlanks;  // blanks written over the field on going back
+  Step next;
+};
+
+StepPlan planOf(Step step) {
+  switch (step) {
+    case Step::kClue:
+      return {40, 7, 35, FieldMode::FreeText, Step::kDone, 0, Step::kLine1};
+    case Step::kLine1:
+      return {9, 10, 50, FieldMode::PuzzleCharacters, Step::kClue, 9, Step::kLine2};
+    case Step::kLine2:
+      return {9, 12, 50, FieldMode::PuzzleCharacters, Step::kLine1, 9, Step::kLine3};
+    case Step::kLine3:
+      return {9, 14, 50, FieldMode::PuzzleCharacters, Step::kLine2, 9, Step::kResponse};
+    default:
+      return {40, 18, 35, FieldMode::FreeText, Step::kClue, 40, Step::kDone};
+  }
+}
+
+// Each step prepares its part of the screen on every visit.
+void prepare(Console& console, Step step) {
+  auto at = [&console](int row, int column, const std::string& text) {
+    console.placeCursor(row, column);
+    console.writeText(text);
+  };
+  switch (step) {
+    case Step::kClue:
+      at(7, 20, std::string(61, ' '));
+      at(7, 20, "New Clue");
+      break;
+    case Step::kLine1:
+      at(9, 50, "New");
+      at(10, 50, std::string(31, ' '));
+      break;
+    case Step::kLine2:
+      at(12, 50, std::string(31, ' '));
+      break;
+    case Step::kLine3:
+      at(14, 50, std::string(31, ' '));
+      break;
+    default:
+      at(18, 20, "New Response");
+      at(18, 35, std::string(46, ' '));
+      break;
+  }
+}
+
+struct StepTexts {
+  std::string& entry;
+  const std::string& old;
+};
+
+StepTexts textsOf(Step step, const PuzzleRecord& record, PuzzleEntry& entry) {
+  switch (step) {
+    case Step::kClue:
+      return {entry.newClue, record.clue};
+    case Step::kLine1:
+      return {entry.newLine1, record.line1};
+    case Step::kLine2:
+      return {entry.newLine2, record.line2};
+    case Step::kLine3:
+      return {entry.newLine3, record.line3};
+    default:
+      return {entry.newResponse, record.response};
+  }
+}
+
+void writeAt(Console& console, int row, int column, const std::string& text) {
+  console.placeCursor(row, column);
+  console.writeLine(text);
+}
+
+}  // namespace
+
+void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCount) {
+  console.clearScreen();
+  console.placeCursor(2, 25);
+  console.writeText("My Puzzle Number ");
+  console.writeNumber(record.number);
+  console.writeText(" of ");
+  console.writeNumber(slotCount);
+  console.writeLine("");
+  writeAt(console, 5, 20, "Old Clue       " + record.clue);
+  writeAt(console, 6, 35, std::string(40, '.'));
+  console.placeCursor(9, 20);
+  console.writeText("Puzzle");
+  console.placeCursor(9, 35);
+  console.writeText("Old");
+  writeAt(console, 10, 20, "Line 1:       " + record.line1);
+  writeAt(console, 11, 50, std::string(9, '.'));
+  writeAt(console, 12, 20, "Line 2:       " + record.line2);
+  writeAt(console, 13, 50, std::string(9, '.'));
+  writeAt(console, 14, 20, "Line 3:       " + record.line3);
+  writeAt(console, 16, 20, "Old Response   " + record.response);
+  writeAt(console, 17, 35, std::string(40, '.'));
+}
+
+void runEntryForm(Console& console, const AllowedCharacters& allowed, std::string editFlag,
+                  const PuzzleRecord& record, PuzzleEntry& entry) {
+  while (lowerCase(editFlag) != "y" && lowerCase(editFlag) != "n") editFlag = console.waitKey();
+  writeAt(console, 21, 20, std::string(58, ' '));
+  if (lowerCase(editFlag) == "n") return;
+
+  Step step = Step::kClue;
+  while (step != Step::kDone) {
+    const StepPlan plan = planOf(step);
+    const StepTexts texts = textsOf(step, record, entry);
+    prepare(console, step);
+    const FieldResult field =
+        editField(console, allowed, plan.maximum, plan.row, plan.column, plan.mode);
+    if (field.back && plan.back != Step::kDone) {
+      writeAt(console, plan.row, plan.column, std::string(plan.backBlanks, ' '));
+      texts.entry.clear();  // the field shows blanks; its next visit decides
+      step = plan.back;
+      continue;
+    }
+    if (field.count > 0) {
+      texts.entry = field.text();
+    } else {
+      writeAt(console, plan.row, plan.column, texts.old);
+      texts.entry.clear();  // the screen shows the old value, and the slot keeps it
+    }
+    step = plan.next;
+  }
+}
+
+}  // namespace vrxu

@@ -1,0 +1,26 @@
+// The puzzle entry screen: the puzzle screen with a slot's number and old values, and
+// the entry form that asks whether to edit the slot and then leads through its five
+// steps (new clue, line 1, line 2, line 3, new response), each one field of the field
+// editor, with Shift+Tab going back. It fills a PuzzleEntry and changes no table or file.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "puzzles/allowed_characters.h"
+#include "puzzles/puzzle_record.h"
+
+namespace vrxu {
+
+// Clears the screen and draws the slot: its number of the slot count, the old clue,
+// the old lines and the old response, with dotted guides under the new fields.
+void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCount);
+
+// Reads keys until the edit flag is y or n (either case; the add run passes "y", so it
+// goes on at once), blanks the message line, and on y runs the five steps. What is
+// kept is what the screen shows: a step left with nothing typed on its last visit
+// leaves its entry text empty, so the slot keeps the old value shown there.
+void runEntryForm(Console& console, const AllowedCharacters& allowed, std::string editFlag,
+                  const PuzzleRecord& record, PuzzleEntry& entry);
+
+}  // namespace vrxu

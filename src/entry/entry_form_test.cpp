@@ -1,0 +1,224 @@
+#include "entry/entry_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/scripted_terminal.h"
+#include "test_support/frame_text.h"
+
+namespace vrxu {
+namespace {
+
+using testing::textAt;
+using Keys = std::vector<std::string>;
+
+const std::string kEnter = "\r";
+const std::string kDelete = keys::extended(keys::scan::kDelete);
+const std::string kShiftTab = keys::extended(keys::scan::kShiftTab);
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+class EntryForm : public ::testing::Test {
+ protected:
+  EntryForm() : console(terminal), allowed(buildAllowedCharacters()) {
+    console.setDisplayMode();
+    console.setColours(14, 8);
+    console.clearScreen();
+    record = {"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I UNDERSTAND", 3, ""};
+  }
+  // The puzzle screen, then the form with `flag` and the keys, each typed as text
+  // (one key per character) unless it is an extended key.
+  void run(const std::string& flag, const Keys& pressed) {
+    showPuzzleScreen(console, record, 20);
+    for (const std::string& key : pressed) {
+      if (!key.empty() && key[0] == '\0') {
+        terminal.pressWhenWaiting(key);
+      } else {
+        for (char c : key) terminal.pressWhenWaiting(std::string(1, c));
+      }
+    }
+    runEntryForm(console, allowed, flag, record, entry);
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+  }
+  // Where the block stood at the nth wait (1-based), as row and column.
+  std::pair<int, int> blockAt(std::size_t wait) {
+    const Frame& frame = terminal.frames().at(wait - 1);
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        if (frame.cells[r - 1][c - 1].character == 0xDB) return {r, c};
+      }
+    }
+    return {0, 0};
+  }
+  ScriptedTerminal terminal;
+  Console console;
+  AllowedCharacters allowed;
+  PuzzleRecord record;
+  PuzzleEntry entry;
+};
+
+TEST_F(EntryForm, ThePuzzleScreen) {
+  showPuzzleScreen(console, record, 20);
+  const std::string rows[26] = {
+      "",
+      "",
+      padded(std::string(24, ' ') + "My Puzzle Number  3  of  20 "),
+      "",
+      "",
+      padded(std::string(19, ' ') + "Old Clue       A WAY OF SAYING YES"),
+      padded(std::string(34, ' ') + std::string(40, '.')),
+      "",
+      "",
+      padded(std::string(19, ' ') + "Puzzle         Old"),
+      padded(std::string(19, ' ') + "Line 1:         STAND  "),
+      padded(std::string(49, ' ') + "........."),
+      padded(std::string(19, ' ') + "Line 2:           I    "),
+      padded(std::string(49, ' ') + "........."),
+      padded(std::string(19, ' ') + "Line 3:       "),
+      "",
+      padded(std::string(19, ' ') + "Old Response   I UNDERSTAND"),
+      padded(std::string(34, ' ') + std::string(40, '.')),
+  };
+  for (int r = 1; r <= 25; ++r) {
+    const std::string expected = r < 18 && !rows[r].empty() ? rows[r] : std::string(80, ' ');
+    EXPECT_EQ(console.rowText(r), expected) << "row " << r;
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.cell(r, c).foreground, 14);
+  }
+}
+
+TEST_F(EntryForm, NegativeNumbersAndTheirBlanks) {
+  record.number = -2;
+  showPuzzleScreen(console, record, 1.5f);
+  EXPECT_EQ(console.rowText(2).substr(24, 30), "My Puzzle Number -2  of  1.5  ");
+}
+
+TEST_F(EntryForm, TheAddRunGoesStraightToTheClue) {
+  showPuzzleScreen(console, record, 20);
+  console.placeCursor(21, 1);
+  console.writeText(std::string(80, 'x'));
+  for (int i = 0; i < 5; ++i) terminal.pressWhenWaiting("\r");
+  runEntryForm(console, allowed, "y", record, entry);
+  EXPECT_EQ(blockAt(1), std::make_pair(7, 35));
+  // Row 21 blanked from column 20 to 77 before the first field.
+  EXPECT_EQ(textAt(terminal.frames()[0], 21, 1, 80),
+            std::string(19, 'x') + std::string(58, ' ') + "xxx");
+}
+
+TEST_F(EntryForm, TheChangeRunAsksFirst) {
+  for (const std::string answer : {"n", "N"}) {
+    ScriptedTerminal keys;
+    Console screen(keys);
+    screen.setDisplayMode();
+    screen.setColours(14, 8);
+    showPuzzleScreen(screen, record, 20);
+    screen.placeCursor(21, 25);
+    screen.writeText("Change this puzzle?  y/n   ");
+    screen.writeLine("\xDB");
+    for (const std::string key : {"x", "\r", " ", "\x1b"}) keys.pressWhenWaiting(key);
+    keys.pressWhenWaiting(keys::extended(keys::scan::kUp));
+    keys.pressWhenWaiting(answer);
+    PuzzleEntry untouched;
+    runEntryForm(screen, allowed, "", record, untouched);
+    EXPECT_EQ(keys.waits(), 6) << answer;
+    EXPECT_EQ(untouched.newClue + untouched.newLine1 + untouched.newLine2 + untouched.newLine3 +
+                  untouched.newResponse,
+              "");
+    EXPECT_EQ(screen.rowText(21), std::string(80, ' '));  // the question and its block are gone
+    for (const Frame& frame : keys.frames()) {
+      EXPECT_EQ(textAt(frame, 21, 25, 28), "Change this puzzle?  y/n   \xDB");
+    }
+  }
+}
+
+TEST_F(EntryForm, YesAtTheChangeRunsQuestionOpensTheClue) {
+  run("", {"Y", "NEW", "\r", "\r", "\r", "\r", "\r"});
+  EXPECT_EQ(blockAt(2), std::make_pair(7, 35));
+  EXPECT_EQ(entry.newClue, "NEW");
+}
+
+TEST_F(EntryForm, AWholePuzzle) {
+  run("y", {"Mind over", "\r", "mind", "\r", "over", "\r", "matter", "\r", "not at all", "\r"});
+  EXPECT_EQ(entry.newClue, "MIND OVER");
+  EXPECT_EQ(entry.newLine1, "MIND");
+  EXPECT_EQ(entry.newLine2, "OVER");
+  EXPECT_EQ(entry.newLine3, "MATTER");
+  EXPECT_EQ(entry.newResponse, "NOT AT ALL");
+  EXPECT_EQ(console.rowText(7).substr(19, 25), "New Clue       MIND OVER ");
+  EXPECT_EQ(console.rowText(9).substr(49, 3), "New");
+  EXPECT_EQ(console.rowText(10).substr(33, 25), "  STAND         MIND     ");
+  EXPECT_EQ(console.rowText(18).substr(19, 27), "New Response   NOT AT ALL  ");
+}
+
+TEST_F(EntryForm, EnterEverywhereShowsTheOldValuesAndKeepsThem) {
+  run("y", {"\r", "\r", "\r", "\r", "\r"});
+  EXPECT_EQ(entry.newClue + entry.newLine1 + entry.newLine2 + entry.newLine3 + entry.newResponse,
+            "");
+  EXPECT_EQ(console.rowText(7),
+            padded(std::string(19, ' ') + "New Clue       A WAY OF SAYING YES"));
+  EXPECT_EQ(console.rowText(10).substr(49, 31), "  STAND  " + std::string(22, ' '));
+  EXPECT_EQ(console.rowText(12).substr(49, 31), "    I    " + std::string(22, ' '));
+  EXPECT_EQ(console.rowText(14).substr(49, 31), std::string(31, ' '));
+  EXPECT_EQ(console.rowText(18), padded(std::string(19, ' ') + "New Response   I UNDERSTAND"));
+}
+
+TEST_F(EntryForm, DeleteFirstErasesEveryField) {
+  run("y", {kDelete, kDelete, kDelete, kDelete, kDelete});
+  EXPECT_EQ(entry.newClue, "@");
+  EXPECT_EQ(entry.newLine1, "@");
+  EXPECT_EQ(entry.newLine2, "@");
+  EXPECT_EQ(entry.newLine3, "@");
+  EXPECT_EQ(entry.newResponse, "@");
+  EXPECT_EQ(console.rowText(7).substr(34, 46), std::string(46, ' '));  // the fields look empty
+  EXPECT_EQ(console.rowText(10).substr(49, 31), std::string(31, ' '));
+  EXPECT_EQ(console.rowText(18).substr(34, 46), std::string(46, ' '));
+}
+
+TEST_F(EntryForm, ShiftTabFromLineTwoReopensLineOne) {
+  run("y", {"C", "\r", "AB", "\r", "XY", kShiftTab, "DE", "\r", "FG", "\r", "\r", "\r"});
+  // Waits: clue 1-2, line 1 3-5, line 2 6-8, line 1 again from the 9th.
+  const Frame& reopened = terminal.frames().at(8);
+  EXPECT_EQ(blockAt(9), std::make_pair(10, 50));
+  EXPECT_EQ(textAt(reopened, 10, 50, 31), "\xDB" + std::string(30, ' '));  // blanked
+  EXPECT_EQ(textAt(reopened, 12, 50, 9), std::string(9, ' '));  // what line 2 had is gone
+  EXPECT_EQ(entry.newLine1, "DE");
+  EXPECT_EQ(entry.newLine2, "FG");
+  EXPECT_EQ(entry.newClue, "C");
+}
+
+TEST_F(EntryForm, ShiftTabFromTheResponseGoesBackToTheClue) {
+  run("y", {"C", "\r", "A", "\r", "\r", "\r", "R", kShiftTab, "D", "\r", "\r", "\r", "\r", "\r"});
+  // Waits: clue 1-2, lines 3-4, 5, 6, response 7-8, then the clue again.
+  EXPECT_EQ(blockAt(9), std::make_pair(7, 35));
+  EXPECT_EQ(textAt(terminal.frames().at(8), 18, 35, 40), std::string(40, ' '));
+  EXPECT_EQ(entry.newClue, "D");
+  EXPECT_EQ(entry.newLine1, "");  // passed again with Enter: the old value stays
+  EXPECT_EQ(entry.newResponse, "");
+  EXPECT_EQ(console.rowText(10).substr(49, 9), "  STAND  ");
+}
+
+TEST_F(EntryForm, ShiftTabInTheClueEndsItLikeEnter) {
+  run("y", {"HI", kShiftTab, "\r", "\r", "\r", "\r"});
+  EXPECT_EQ(entry.newClue, "HI");
+  EXPECT_EQ(blockAt(4), std::make_pair(10, 50));
+}
+
+TEST_F(EntryForm, WhatIsSavedIsWhatTheScreenShows) {
+  // Line 1 typed, then back past it to the clue, then forward with Enter: line 1 shows
+  // its old value again, and that is what the slot keeps.
+  run("y", {"\r", "NEW", "\r", kShiftTab, kShiftTab, "\r", "\r", "\r", "\r", "\r"});
+  EXPECT_EQ(entry.newLine1, "");
+  EXPECT_EQ(console.rowText(10).substr(49, 9), "  STAND  ");
+}
+
+TEST_F(EntryForm, ALineTypedFullMovesOnAtOnce) {
+  run("y", {"\r", "ABCDEFGHI", "\r", "\r", "\r"});
+  EXPECT_EQ(entry.newLine1, "ABCDEFGHI");
+  EXPECT_EQ(entry.newLine2, "");  // the Enter after it ended line 2 with nothing typed
+  EXPECT_EQ(console.rowText(12).substr(49, 9), "    I    ");
+}
+
+}  // namespace
+}  // namespace vrxu
