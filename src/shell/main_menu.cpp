@@ -4,6 +4,7 @@
 #include "console/colours.h"
 #include "help/help_viewer.h"
 #include "maintenance/clear_all.h"
+#include "maintenance/puzzle_runs.h"
 #include "shell/handover.h"
 
 namespace vrxu {
@@ -57,6 +58,13 @@ std::string runMainMenu(Session& session) {
     console.setColours(colours::kYellow, colours::kDarkBlue);
     if (key == "A" || key == "B") {
       console.clearScreen();  // the add and change runs start from a cleared screen
+      const RunContext run{console, session.table, session.state.slotCount, session.allowed,
+                           session.fs};
+      if (key == "A") {
+        addPuzzles(run);
+      } else {
+        changePuzzles(run);
+      }
     } else if (key == "C") {
       confirmClearAll(console, session.state, session.table.slotCount(), session.fs);
     } else if (key == "H") {

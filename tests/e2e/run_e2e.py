@@ -476,8 +476,137 @@ def blank_records(count):
     return b"".join(b'"","","","","",%d,""\r\n' % n for n in range(1, count + 1))
 
 
+def record(line1="", line2="", line3="", clue="", response="", number=1):
+    return b'"%s","%s","%s","%s","%s",%d,""\r\n' % (
+        line1.encode(), line2.encode(), line3.encode(), clue.encode(), response.encode(), number)
+
+
 class Puzzles(Journey):
     """The add, change and clear-all runs, each checked by the files' bytes."""
+
+    def game(self, slots, *records):
+        self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
+        self.write("ZAZADE.DAT", b"".join(records))
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        return t
+
+    def type_fields(self, t, *fields):
+        """Each field's text followed by Enter; None presses Enter alone."""
+        for text in fields:
+            if text:
+                t.literal(text)
+            t.keys("Enter")
+
+    def test_adding_a_whole_puzzle(self):
+        t = self.game(3, record("  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "YES", 1),
+                      record(number=2), record(number=3))
+        t.keys("a")
+        screen = t.wait_text("My Puzzle Number  2  of  3 ")
+        self.assertEqual(screen.find("My Puzzle Number  2  of  3 "), (2, 25))
+        self.assertEqual(screen.find("New Clue"), (7, 20))
+        self.assertEqual(screen.cell(7, 35)[0], "\u2588")  # the block where typing goes
+        self.assertEqual(screen.find("Puzzle         Old"), (9, 20))
+        self.assertEqual(screen.text(11)[49:58], ".........")
+        self.assertEqual(screen.text(15).strip(), "")
+        self.type_fields(t, "Mind over", "mind", "over", "matter", "not at all")
+        screen = t.wait_text("Add More Puzzles?  y/n")
+        self.assertEqual(screen.find("Add More Puzzles?  y/n"), (21, 25))
+        self.assertEqual(screen.text(10)[49:58], "MIND     ")  # typed in upper case
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the add run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "YES", 1)
+                         + record("   MIND  ", "   OVER  ", "  MATTER ", "MIND OVER",
+                                  "NOT AT ALL", 2)
+                         + record(number=3))
+
+    def test_the_last_free_slot_ends_the_run_without_asking(self):
+        t = self.game(2, record("A", number=1), record(number=2))
+        t.keys("a")
+        t.wait_text("My Puzzle Number  2  of  2 ")
+        self.type_fields(t, None, "x", None, None, None)
+        t.wait_for(is_menu, "the menu, with no question asked")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("A", number=1) + record("    X    ", number=2))
+
+    def test_a_slot_left_empty_stays_free_and_yes_with_none_left_ends(self):
+        t = self.game(2, record(number=1, clue="a clue"), record("b", number=2))
+        t.keys("a")
+        t.wait_text("My Puzzle Number  1  of  2 ")
+        self.type_fields(t, None, None, None, None, None)
+        t.wait_text("Add More Puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu: no free slot was left")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record(number=1, clue="A CLUE") + record("B", number=2))
+
+    def test_changing_nothing(self):
+        t = self.game(3, record("a", number=1), record("b", number=2))
+        t.keys("b")
+        screen = t.wait_text("Change this puzzle?  y/n   \u2588")
+        self.assertEqual(screen.find("Change this puzzle?  y/n"), (21, 25))
+        self.assertEqual(screen.find("My Puzzle Number  1  of  3 "), (2, 25))
+        t.keys("Up")  # ignored
+        t.keys("n")
+        screen = t.wait_text("Change More Puzzles?  y/n")
+        self.assertEqual(screen.find("Change More Puzzles?  y/n"), (21, 25))
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the change run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("A", number=1) + record("B", number=2) + record(number=3))
+
+    def test_erasing_a_puzzle_frees_its_slot_for_the_next_add_run(self):
+        t = self.game(2, record("  STAND  ", clue="CLUE", response="RESP", number=1),
+                      record("B", number=2))
+        t.keys("b")
+        t.wait_text("Change this puzzle?  y/n")
+        t.keys("y")
+        t.wait_for(lambda s: s.cell(7, 35)[0] == "\u2588", "the clue field")
+        t.keys("Enter", "DC", "DC", "DC", "Enter")
+        t.wait_text("Change More Puzzles?  y/n")
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the change run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record(clue="CLUE", response="RESP", number=1) + record("B", number=2))
+        t.keys("a")
+        screen = t.wait_text("My Puzzle Number  1  of  2 ")
+        self.assertEqual(screen.find("Old Clue       CLUE"), (5, 20))
+
+    def test_going_back_from_the_response_to_the_clue(self):
+        t = self.game(1, record(number=1))
+        t.keys("a")
+        t.wait_text("My Puzzle Number  1  of  1 ")
+        self.type_fields(t, "first", "ab", None, None)
+        t.literal("resp")
+        t.keys("BTab")
+        screen = t.wait_for(lambda s: s.cell(7, 35)[0] == "\u2588", "the clue field again")
+        self.assertEqual(screen.text(18)[34:40], "      ")  # the response field blanked
+        self.type_fields(t, "second", "ab", None, None, "resp")
+        t.wait_for(is_menu, "the menu: the only slot was the last")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("   AB    ", clue="SECOND", response="RESP", number=1))
+
+    def test_a_full_file_of_the_largest_size_comes_back_upper_cased(self):
+        slots = 16383
+        self.game(slots, *(record("abc", "de", "f", "a clue", "a response", n)
+                           for n in range(1, slots + 1))).keys("a")
+        t = self.terminals[-1]
+        # The menu stays on the screen while the run copies (it draws nothing): wait for
+        # the new file, which replaces the old one whole.
+        deadline = time.monotonic() + 30
+        while not self.read("ZAZADE.DAT").startswith(b'"ABC"'):
+            self.assertLess(time.monotonic(), deadline, "the file was not rewritten")
+            time.sleep(0.05)
+        t.keys("x")  # the menu takes keys again
+        self.assertEqual(t.exit_status(), 0)
+        data = self.read("ZAZADE.DAT")
+        lines = data.split(b"\r\n")
+        self.assertEqual(len(lines), slots + 1)
+        self.assertEqual(lines[-1], b"")
+        self.assertEqual(lines[0] + b"\r\n", record("ABC", "DE", "F", "A CLUE", "A RESPONSE", 1))
+        self.assertEqual(lines[-2] + b"\r\n",
+                         record("ABC", "DE", "F", "A CLUE", "A RESPONSE", slots))
 
     def test_clearing_all_puzzles(self):
         self.write("USED.DAT", b'1,7,"PLAYER",20,0,0,0\r\n')

@@ -1,0 +1,306 @@
+#include "maintenance/puzzle_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "console/keys.h"
+#include "console/scripted_terminal.h"
+#include "test_support/failing_file_system.h"
+#include "test_support/frame_text.h"
+#include "test_support/game_folder.h"
+
+namespace vrxu {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::GameFolder;
+using testing::textAt;
+using Lines = std::vector<std::string>;
+
+const std::string kDelete = keys::extended(keys::scan::kDelete);
+
+std::string filled(const char* line, int number, const char* clue = "CLUE") {
+  return GameFolder::record(line, "", "", clue, "RESP", std::to_string(number));
+}
+std::string free(int number, const char* clue = "") {
+  return GameFolder::record("", "", "", clue, "", std::to_string(number));
+}
+
+class PuzzleRuns : public ::testing::Test {
+ protected:
+  PuzzleRuns() : console(terminal), allowed(buildAllowedCharacters()) {
+    console.setDisplayMode();
+    console.setColours(14, 8);
+    console.clearScreen();
+  }
+  // Presses each text's characters one key at a time, an extended key whole.
+  void press(const Lines& keys) {
+    for (const std::string& key : keys) {
+      if (!key.empty() && key[0] == '\0') {
+        terminal.pressWhenWaiting(key);
+      } else {
+        for (char c : key) terminal.pressWhenWaiting(std::string(1, c));
+      }
+    }
+  }
+  void add(int slots, const Lines& keys = {}) { runWith(slots, keys, addPuzzles); }
+  void change(int slots, const Lines& keys = {}) { runWith(slots, keys, changePuzzles); }
+  void runWith(int slots, const Lines& keys, void (*runner)(const RunContext&)) {
+    table = createPuzzleTable(static_cast<float>(slots));
+    press(keys);
+    runner(RunContext{console, table, static_cast<float>(slots), allowed, fs});
+    EXPECT_EQ(terminal.keysLeft(), 0u) << "keys the run never read";
+  }
+  // The slot numbers that the run showed, in order (row 2 of each puzzle screen).
+  std::vector<std::string> shownNumbers() {
+    std::vector<std::string> numbers;
+    std::string last;
+    for (const Frame& frame : terminal.frames()) {
+      const std::string row = textAt(frame, 2, 25, 30);
+      if (row.rfind("My Puzzle Number ", 0) != 0) continue;
+      const std::string number = row.substr(17, row.find(" of ") - 17);
+      if (number != last) numbers.push_back(number);
+      last = number;
+    }
+    return numbers;
+  }
+  // What the message line held at each wait, from column 25.
+  Lines questions() {
+    Lines asked;
+    for (const Frame& frame : terminal.frames()) {
+      const std::string text = textAt(frame, 21, 25, 28);
+      if (text.find_first_not_of(' ') != std::string::npos) asked.push_back(text);
+    }
+    return asked;
+  }
+  GameFolder folder;
+  FailingFileSystem fs;
+  ScriptedTerminal terminal;
+  Console console;
+  AllowedCharacters allowed;
+  PuzzleTable table;
+};
+
+const Lines kNothingTyped = {"\r", "\r", "\r", "\r", "\r"};
+
+TEST_F(PuzzleRuns, AddingIntoTheFirstFreeSlotAndStopping) {
+  folder.writePuzzles({filled("  STAND  ", 1), free(2), free(3)});
+  add(4, {"Mind", "\r", "mind", "\r", "over", "\r", "matter", "\r", "no", "\r", "x", "n"});
+  EXPECT_EQ(shownNumbers(), Lines{" 2 "});
+  EXPECT_EQ(folder.puzzleLines(),
+            (Lines{filled("  STAND  ", 1),
+                   GameFolder::record("   MIND  ", "   OVER  ", "  MATTER ", "MIND", "NO", "2"),
+                   free(3), GameFolder::blankRecord(4)}));
+  EXPECT_EQ(textAt(terminal.frames().back(), 21, 25, 22), "Add More Puzzles?  y/n");
+  EXPECT_EQ(textAt(terminal.frames().back(), 2, 25, 27), "My Puzzle Number  2  of  4 ");
+}
+
+TEST_F(PuzzleRuns, EveryWayToTheEndRewritesTheFile) {
+  const struct {
+    const char* what;
+    Lines file;
+    int slots;
+    Lines keys;
+    Lines shown;
+    Lines written;
+  } cases[] = {
+      {"every slot filled: nothing offered, nothing asked, upper case written",
+       {filled("abc", 1, "low"), filled("d", 2)},
+       2,
+       {},
+       {},
+       {filled("ABC", 1, "LOW"), filled("D", 2)}},
+      {"the last free slot ends the run without the question",
+       {filled("A", 1), free(2)},
+       2,
+       {"\r", "Z", "\r", "\r", "\r", "\r"},
+       {" 2 "},
+       {filled("A", 1), GameFolder::record("    Z    ", "", "", "", "", "2")}},
+      {"a slot left with nothing typed stays free; y with none left ends the run",
+       {free(1, "KEPT CLUE"), filled("B", 2), filled("C", 3)},
+       4,
+       {"\r", "\r", "\r", "\r", "\r", "y"},
+       {" 1 "},
+       {free(1, "KEPT CLUE"), filled("B", 2), filled("C", 3), GameFolder::blankRecord(4)}},
+      {"y goes on to the next free slot",
+       {free(1), filled("B", 2), free(3)},
+       3,
+       {"\r", "\r", "\r", "\r", "\r", "y", "\r", "\r", "\r", "Q", "\r", "\r"},
+       {" 1 ", " 3 "},
+       {free(1), filled("B", 2), GameFolder::record("", "", "    Q    ", "", "", "3")}},
+      {"n carries the rest over, free slots too",
+       {free(1), free(2)},
+       2,
+       {"\r", "\r", "\r", "\r", "\r", "n"},
+       {" 1 "},
+       {free(1), free(2)}},
+      {"the record numbered like the slot count ends the run where it stands",
+       {filled("A", 1), filled("B", 5), free(3), free(4), free(5)},
+       5,
+       {},
+       {},
+       {filled("A", 1), filled("B", 5), free(3), free(4), free(5)}},
+      {"fewer lines than slots: the rest is not offered this time",
+       {free(1)},
+       3,
+       {"\r", "\r", "\r", "\r", "\r", "y"},
+       {" 1 "},
+       {free(1), GameFolder::blankRecord(2), GameFolder::blankRecord(3)}},
+      {"an empty file offers nothing",
+       {},
+       2,
+       {},
+       {},
+       {GameFolder::blankRecord(1), GameFolder::blankRecord(2)}},
+      {"a file longer than the table: the run stops at the last slot",
+       {free(7), free(8), free(9)},
+       2,
+       {"\r", "\r", "\r", "\r", "\r", "y", "\r", "\r", "\r", "\r", "\r", "y"},
+       {" 7 ", " 8 "},
+       {free(7), free(8)}},
+  };
+  for (const auto& c : cases) {
+    terminal = ScriptedTerminal();
+    folder.writePuzzles(c.file);
+    table = createPuzzleTable(static_cast<float>(c.slots));
+    press(c.keys);
+    SCOPED_TRACE(c.what);
+    addPuzzles(RunContext{console, table, static_cast<float>(c.slots), allowed, fs});
+    EXPECT_EQ(terminal.keysLeft(), 0u) << c.what;
+    EXPECT_EQ(shownNumbers(), c.shown) << c.what;
+    EXPECT_EQ(folder.puzzleLines(), c.written) << c.what;
+    EXPECT_EQ(folder.fileCount(), 1) << c.what;
+  }
+}
+
+TEST_F(PuzzleRuns, FilledSlotsAreCopiedWithoutDrawing) {
+  Lines file;
+  for (int k = 1; k <= 500; ++k) file.push_back(filled("abc", k));
+  folder.writePuzzles(file);
+  add(500);
+  EXPECT_TRUE(terminal.frames().empty());  // nothing reached the terminal
+  EXPECT_EQ(folder.puzzleLines().size(), 500u);
+  EXPECT_EQ(folder.puzzleLines()[499], filled("ABC", 500));
+}
+
+TEST_F(PuzzleRuns, TheEndTestComparesTheRecordsOwnNumberExactly) {
+  // Numbers 2.5 and 3: with a slot count of 3, only the 3 ends the run; the slot's
+  // position plays no part.
+  folder.writePuzzles({GameFolder::record("", "", "", "", "", "2.5"), free(3), free(9)});
+  add(3, {"\r", "\r", "\r", "\r", "\r", "y", "\r", "\r", "\r", "\r", "\r"});
+  EXPECT_EQ(shownNumbers(), (Lines{" 2.5 ", " 3 "}));
+  EXPECT_EQ(questions(), (Lines{"Add More Puzzles?  y/n      "}));
+}
+
+TEST_F(PuzzleRuns, OtherKeysAtTheQuestionAreIgnored) {
+  folder.writePuzzles({free(1), free(2)});
+  add(2, {"\r", "\r", "\r", "\r", "\r", "x", "\r", keys::extended(keys::scan::kUp), "\x1b", "N"});
+  const auto& frames = terminal.frames();
+  ASSERT_EQ(frames.size(), 10u);
+  for (std::size_t i = 5; i < frames.size(); ++i) {
+    EXPECT_EQ(textAt(frames[i], 21, 25, 22), "Add More Puzzles?  y/n");
+  }
+}
+
+TEST_F(PuzzleRuns, ChangingAPuzzle) {
+  const struct {
+    const char* what;
+    Lines file;
+    int slots;
+    Lines keys;
+    Lines shown;
+    Lines asked;  // the message line at each question
+    Lines written;
+  } cases[] = {
+      {"n, then n: the slot and the rest as read",
+       {free(1), filled("a", 2), filled("b", 3)},
+       3,
+       {"n", "n"},
+       {" 2 "},
+       {"Change this puzzle?  y/n   \xDB", "Change More Puzzles?  y/n   "},
+       {free(1), filled("A", 2), filled("B", 3)}},
+      {"y and Delete first in all three lines frees the slot",
+       {filled("A", 1), filled("B", 2)},
+       2,
+       {"y", "\r", kDelete, kDelete, kDelete, "\r", "n"},
+       {" 1 "},
+       {},
+       {GameFolder::record("", "", "", "CLUE", "RESP", "1"), filled("B", 2)}},
+      {"a new clue typed",
+       {filled("A", 1)},
+       1,
+       {"y", "fresh clue", "\r", "\r", "\r", "\r", "\r"},
+       {" 1 "},
+       {},
+       {filled("A", 1, "FRESH CLUE")}},
+      {"the only filled slot is the last: no second question",
+       {free(1), filled("A", 2)},
+       2,
+       {"n"},
+       {" 2 "},
+       {"Change this puzzle?  y/n   \xDB"},
+       {free(1), filled("A", 2)}},
+      {"y when no filled slot follows ends the run",
+       {filled("A", 1), free(2)},
+       3,
+       {"n", "y"},
+       {" 1 "},
+       {},
+       {filled("A", 1), free(2), GameFolder::blankRecord(3)}},
+      {"every slot free: nothing shown", {free(1), free(2)}, 2, {}, {}, {}, {free(1), free(2)}},
+      {"a line of blanks is a filled slot",
+       {GameFolder::record(" ", "", "", "", "", "1")},
+       1,
+       {"n"},
+       {" 1 "},
+       {},
+       {GameFolder::record(" ", "", "", "", "", "1")}},
+  };
+  for (const auto& c : cases) {
+    terminal = ScriptedTerminal();
+    folder.writePuzzles(c.file);
+    table = createPuzzleTable(static_cast<float>(c.slots));
+    press(c.keys);
+    changePuzzles(RunContext{console, table, static_cast<float>(c.slots), allowed, fs});
+    EXPECT_EQ(terminal.keysLeft(), 0u) << c.what;
+    EXPECT_EQ(shownNumbers(), c.shown) << c.what;
+    if (!c.asked.empty()) {
+      EXPECT_EQ(questions(), c.asked) << c.what;
+    }
+    EXPECT_EQ(folder.puzzleLines(), c.written) << c.what;
+  }
+}
+
+TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
+  for (auto runner : {addPuzzles, changePuzzles}) {
+    table = createPuzzleTable(3);
+    try {
+      runner(RunContext{console, table, 3, allowed, fs});
+      ADD_FAILURE() << "ran without a file";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), "File not found");
+      EXPECT_EQ(e.fileName(), "ZAZADE.DAT");
+    }
+    EXPECT_EQ(folder.fileCount(), 0);
+  }
+}
+
+TEST_F(PuzzleRuns, AFailedWriteLeavesTheOldFile) {
+  folder.writePuzzles({free(1)});
+  const std::string old = folder.read("ZAZADE.DAT");
+  fs.failCall(FailingFileSystem::Op::kWrite, ENOSPC);
+  try {
+    add(1, {"\r", "A", "\r", "\r", "\r", "\r"});
+    ADD_FAILURE() << "written";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "Disk full");
+  }
+  EXPECT_EQ(folder.read("ZAZADE.DAT"), old);
+  EXPECT_EQ(folder.fileCount(), 1);
+}
+
+}  // namespace
+}  // namespace vrxu
