@@ -1,44 +1,107 @@
 #!/usr/bin/env python3
-"""Figures for the editor in a pseudo-terminal: the time to the first menu, the CPU
-time and wake-ups while it waits for a key, and the bytes it sends to the terminal
-for a key. It prints figures and asserts nothing.
+"""Figures for the whole editor in an 80 x 25 pseudo-terminal, each printed beside its
+anchor and the ratio, all measured in one run:
 
-    python3 bench/terminal_bench.py build/vrxu demo
+- start-up to the first complete menu frame, beside GNU nano starting on a new file;
+- bytes sent per character typed into the clue field (median over 40 characters),
+  beside nano typing the same characters; a menu redraw after an ignored key, beside
+  the first frame;
+- CPU time and wake-ups over 5 idle seconds at the menu, in a field and at each y/n
+  question;
+- the add run over 16,383 slots (only the last one free: the key A to its puzzle
+  screen, plus the last Enter to the redrawn menu), beside the copy floor: the same
+  file read, written, flushed and renamed by a minimal program;
+- peak resident memory with 16,383 slots.
+
+It prints figures and asserts nothing. nano is installed (Debian's package) when
+missing and the benchmark runs as root.
+
+    python3 bench/terminal_bench.py build/vrxu
 """
 
+import fcntl
 import os
 import pty
 import select
 import shutil
+import signal
+import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
-import fcntl
 import time
 
-
-def read_until(fd, needle, timeout=5.0):
-    data = b""
-    deadline = time.monotonic() + timeout
-    while needle not in data and time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                data += os.read(fd, 65536)
-            except OSError:
-                break
-    return data
+SLOTS = 16383
+IDLE_SECONDS = 5
+TYPED = "The quick brown fox jumps over a lazy dog"[:40]
+ENV = {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}
 
 
-def quiet_read(fd, quiet=0.3):
-    """Everything the program sends until it is quiet for `quiet` seconds."""
-    data = b""
-    while True:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            return data
-        data += os.read(fd, 65536)
+class Pty:
+    """A program in an 80 x 25 pseudo-terminal, and what it sends."""
+
+    def __init__(self, argv, cwd, env=None):
+        self.started = time.monotonic()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(cwd)
+            for name in ("LINES", "COLUMNS", "ESCDELAY"):
+                os.environ.pop(name, None)
+            os.environ.update(ENV)
+            os.environ.update(env or {})
+            os.execvp(argv[0], argv)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.data = b""
+
+    def read_until(self, needles, timeout=30.0):
+        """Reads until every needle has arrived; returns the time it took."""
+        start = time.monotonic()
+        got = b""
+        deadline = start + timeout
+        while not all(n in got for n in needles):
+            if time.monotonic() > deadline:
+                raise RuntimeError("timed out waiting for %r; got %r" % (needles, got[-300:]))
+            ready, _, _ = select.select([self.fd], [], [], 0.05)
+            if ready:
+                chunk = os.read(self.fd, 65536)
+                got += chunk
+        self.data += got
+        return time.monotonic() - start
+
+    def quiet(self, quiet=0.15):
+        """Everything sent until the program is quiet for `quiet` seconds."""
+        got = b""
+        while True:
+            ready, _, _ = select.select([self.fd], [], [], quiet)
+            if not ready:
+                return got
+            got += os.read(self.fd, 65536)
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def cpu_and_wakeups(self, seconds):
+        ticks, waking = cpu_ticks(self.pid), switches(self.pid)
+        time.sleep(seconds)
+        hz = os.sysconf("SC_CLK_TCK")
+        return (cpu_ticks(self.pid) - ticks) / hz, switches(self.pid) - waking
+
+    def peak_memory_kib(self):
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        except OSError:
+            pass
+        os.close(self.fd)
 
 
 def cpu_ticks(pid):
@@ -56,39 +119,207 @@ def switches(pid):
     return total
 
 
-def main():
-    vrxu, demo = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+def record(line="", number=1, clue="", response=""):
+    return b'"%s","%s","%s","%s","%s",%d,""\r\n' % (
+        line.encode(), line.encode(), line.encode(), clue.encode(), response.encode(), number)
+
+
+def game_folder(slots, records):
     folder = tempfile.mkdtemp(prefix="vrxu-bench-")
-    for name in os.listdir(demo):
-        shutil.copy2(os.path.join(demo, name), folder)
-    started = time.monotonic()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(folder)
-        os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"})
-        for name in ("LINES", "COLUMNS", "ESCDELAY"):
-            os.environ.pop(name, None)
-        os.execv(vrxu, [vrxu])
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    first = read_until(fd, "Make Selection".encode())
-    print("first menu drawn after   %6.1f ms (%d bytes)"
-          % ((time.monotonic() - started) * 1000, len(first)))
-    quiet_read(fd)
+    with open(os.path.join(folder, "USED.DAT"), "wb") as f:
+        f.write(b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
+    with open(os.path.join(folder, "ZAZADE.DAT"), "wb") as f:
+        f.write(b"".join(records))
+    with open(os.path.join(folder, "VRXHU.DAT"), "wb") as f:
+        f.write(b'0,"Help"\r\n')
+    return folder
 
-    ticks, waking = cpu_ticks(pid), switches(pid)
-    time.sleep(3)
-    hz = os.sysconf("SC_CLK_TCK")
-    print("waiting 3 s for a key:   %6.1f ms CPU, %d wake-ups"
-          % ((cpu_ticks(pid) - ticks) * 1000.0 / hz, switches(pid) - waking))
 
-    for name, key in [("Enter at the menu", b"\r"), ("an arrow at the menu", b"\x1bOA"),
-                      ("H: the help page", b"h"), ("Enter: the next page", b"\r"),
-                      ("Esc at a help page", b"\x1b")]:
-        os.write(fd, key)
-        print("%-24s %6d bytes" % (name + ":", len(quiet_read(fd))))
-    os.kill(pid, 15)
-    os.waitpid(pid, 0)
-    shutil.rmtree(folder, ignore_errors=True)
+MENU_DONE = [b"Exit to Main Menu", b"Make Selection", "\u2588".encode()]
+
+
+def start_editor(vrxu, folder):
+    p = Pty([vrxu], folder)
+    p.read_until(MENU_DONE)
+    p.quiet()
+    return p
+
+
+def nano():
+    found = shutil.which("nano")
+    if found is None and os.geteuid() == 0 and shutil.which("apt-get"):
+        print("installing nano ...", flush=True)
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        for command in (["apt-get", "install", "-y", "--no-install-recommends", "nano"],
+                        ["apt-get", "update"],
+                        ["apt-get", "install", "-y", "--no-install-recommends", "nano"]):
+            subprocess.run(command, env=env, capture_output=True)
+            found = shutil.which("nano")
+            if found:
+                break
+    return found
+
+
+def row(name, value, unit, anchor_name=None, anchor=None, goal=None):
+    text = "%-46s %10s %-5s" % (name, ("%.4g" % value) if isinstance(value, float) else value,
+                               unit)
+    if anchor is not None:
+        ratio = value / anchor if anchor else float("inf")
+        text += "  %-22s %10s %-5s ratio %.2f" % (
+            anchor_name, ("%.4g" % anchor) if isinstance(anchor, float) else anchor, unit, ratio)
+    if goal:
+        text += "  (goal: %s)" % goal
+    print(text, flush=True)
+
+
+def median_starts(commands, folder, runs=21):
+    """The median start-up time of each (argv, needles), the runs interleaved so that
+    the machine's state weighs on all alike."""
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, (argv, needles) in enumerate(commands):
+            p = Pty(argv, folder)
+            p.read_until(needles)
+            times[i].append(time.monotonic() - p.started)
+            p.stop()
+    return [statistics.median(t) for t in times]
+
+
+def per_key_bytes(p, text):
+    sizes = []
+    for c in text:
+        p.send(c.encode())
+        sizes.append(len(p.quiet(0.08)))
+    return statistics.median(sizes)
+
+
+def copy_floor(path):
+    """Read, write a new file, flush it, rename it over the old one."""
+    start = time.monotonic()
+    with open(path, "rb") as f:
+        data = f.read()
+    temp = path + ".copy"
+    fd = os.open(temp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    os.write(fd, data)
+    os.fsync(fd)
+    os.close(fd)
+    os.rename(temp, path)
+    folder = os.open(os.path.dirname(path), os.O_RDONLY)
+    os.fsync(folder)
+    os.close(folder)
+    return time.monotonic() - start
+
+
+def main():
+    vrxu = os.path.abspath(sys.argv[1])
+    folders = []
+
+    def folder_of(slots, records):
+        folders.append(game_folder(slots, records))
+        return folders[-1]
+
+    small = folder_of(20, [record("WORD", n, "CLUE", "RESP") if n % 2 else record(number=n)
+                           for n in range(1, 21)])
+    nano_path = nano()
+
+    print("Start-up")
+    commands = [([vrxu], MENU_DONE)]
+    if nano_path:
+        commands.append(([nano_path, "--ignorercfiles", "new.txt"], [b"Help"]))
+    starts = median_starts(commands, small)
+    if nano_path:
+        row("start to the first complete menu frame", starts[0] * 1000, "ms",
+            "nano on a new file", starts[1] * 1000, "no slower than nano")
+    else:
+        row("start to the first complete menu frame", starts[0] * 1000, "ms")
+
+    print("Bytes sent to the terminal")
+    p = Pty([vrxu], small)
+    p.read_until(MENU_DONE)
+    first_frame = len(p.data) + len(p.quiet())
+    p.send(b"\x1bOP")  # F1: ignored, the menu redraws from a cleared screen
+    redraw = len(p.quiet())
+    row("menu redraw after an ignored key", redraw, "B", "the first frame", first_frame,
+        "a full repaint, at most the first frame")
+    p.send(b"a")
+    p.read_until([b"New Clue"])
+    p.quiet()
+    typed = per_key_bytes(p, TYPED)
+    anchor = None
+    if nano_path:
+        n = Pty([nano_path, "--ignorercfiles", "new.txt"], small)
+        n.read_until([b"Help"])
+        n.quiet()
+        anchor = per_key_bytes(n, TYPED)
+        n.stop()
+    row("per character typed into the clue field", typed, "B", "nano typing the same",
+        anchor, "at most 10, and half of nano's")
+    p.stop()
+
+    print("Idle for %d s (CPU, wake-ups)" % IDLE_SECONDS)
+    waits = []
+    p = Pty([vrxu], small)
+    p.read_until(MENU_DONE)
+    p.quiet()
+    waits.append(("at the menu", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.send(b"a")
+    p.read_until([b"New Clue"])
+    p.quiet()
+    waits.append(("in a field", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.send(b"\r\r\r\r\r")
+    p.read_until([b"Add More Puzzles?"])
+    p.quiet()
+    waits.append(("at Add More Puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.send(b"n")
+    p.read_until(MENU_DONE)
+    p.quiet()
+    p.send(b"b")
+    p.read_until([b"Change this puzzle?"])
+    p.quiet()
+    waits.append(("at Change this puzzle?", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.send(b"n")
+    p.read_until([b"More Puzzles?  y/n"])  # only what changed: "Change" stands already
+    p.quiet()
+    waits.append(("at Change More Puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.send(b"n")
+    p.read_until(MENU_DONE)
+    p.quiet()
+    p.send(b"c")
+    p.read_until([b"Erase all user puzzles?"])
+    p.quiet()
+    waits.append(("at Erase all user puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
+    p.stop()
+    for name, (cpu, wakeups) in waits:
+        print("  %-30s %6.3f s CPU  %3d wake-ups  (goal: at most 0.01 s and 5)"
+              % (name, cpu, wakeups), flush=True)
+
+    print("The add run over %d slots (only the last free)" % SLOTS)
+    large = folder_of(SLOTS, [record("WORD", n, "A CLUE OF SOME LENGTH", "THE RESPONSE")
+                              for n in range(1, SLOTS)] + [record(number=SLOTS)])
+    runs, floors, peaks = [], [], []
+    for _ in range(9):
+        p = start_editor(vrxu, large)
+        begin = time.monotonic()
+        p.send(b"a")
+        p.read_until([("My Puzzle Number  %d" % SLOTS).encode(), b"New Clue"])
+        to_screen = time.monotonic() - begin
+        p.quiet()
+        p.send(b"\r\r\r\r")
+        p.read_until([b"New Response"])
+        p.quiet()
+        begin = time.monotonic()
+        p.send(b"\r")
+        p.read_until(MENU_DONE)
+        runs.append(to_screen + time.monotonic() - begin)
+        peaks.append(p.peak_memory_kib())
+        p.stop()
+        floors.append(copy_floor(os.path.join(large, "ZAZADE.DAT")))
+    row("A to the puzzle screen, last Enter to the menu", statistics.median(runs) * 1000, "ms",
+        "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
+    row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 8 MiB")
+
+    for folder in folders:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -198,6 +198,29 @@ TEST_F(ConsoleTest, RegionsAndClearing) {
   EXPECT_EQ(cursor(), std::make_pair(12, 7));
 }
 
+TEST_F(ConsoleTest, ClearingAgainAfterWritingScrollingAndRecolouring) {
+  // Clearing a screen that is already clear is skipped: each way a row can change in
+  // between must still be cleared.
+  const std::string blank(80, ' ');
+  console.setColours(14, 8);
+  console.clearScreen();
+  console.clearScreen();
+  console.placeCursor(24, 1);
+  console.writeLine("scrolled up");  // row 24 is the region's bottom: the rows move up
+  EXPECT_EQ(console.rowText(23).substr(0, 11), "scrolled up");
+  console.clearScreen();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.rowText(r), blank) << r;
+  console.placeCursor(25, 80);
+  console.writeText("x");
+  console.clearScrollRegion();  // rows 1 to 24 only
+  EXPECT_EQ(console.rowText(25).substr(79), "x");
+  console.clearScreen();
+  EXPECT_EQ(console.rowText(25), blank);
+  console.setColours(12, 8);
+  console.clearScreen();  // the same blanks, another colour
+  EXPECT_EQ(console.cell(10, 40).foreground, 12);
+}
+
 TEST_F(ConsoleTest, ArgumentsOutOfRangeAreIllegal) {
   const std::function<void(Console&)> calls[] = {
       [](Console& c) { c.setColours(16, 8); },

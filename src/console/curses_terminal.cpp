@@ -159,10 +159,15 @@ struct CursesTerminal::State final : InputReader {
     }
   }
 
-  // Pair 1 + f draws foreground f on the frame's background.
+  // Pair 1 + f draws foreground f on the frame's background, except for the program's
+  // normal text (yellow), which is pair 0: the colours that ncurses returns to after
+  // every update. Typing in a field then sends no colour changes at all.
+  static constexpr int kNormalAttribute = 14;
+
   void preparePairs(int background) {
     if (colours == ColourMode::kNone || background == pairsBackground) return;
     const int back = backgroundColour(colours, background);
+    assume_default_colors(foregroundColour(colours, kNormalAttribute), back);
     for (int f = 0; f < 16; ++f) init_extended_pair(1 + f, foregroundColour(colours, f), back);
     pairsBackground = background;
   }
@@ -170,7 +175,8 @@ struct CursesTerminal::State final : InputReader {
   attr_t attributesOf(int pc) const { return brightAsBold(colours) && pc >= 8 ? A_BOLD : A_NORMAL; }
 
   short pairOf(int pc) const {
-    return colours == ColourMode::kNone ? 0 : static_cast<short>(1 + pc);
+    if (colours == ColourMode::kNone || pc == kNormalAttribute) return 0;
+    return static_cast<short>(1 + pc);
   }
 
   void drawRow(int row, const std::array<Cell, kColumns>& cells) {
@@ -213,7 +219,7 @@ struct CursesTerminal::State final : InputReader {
     int cols = 0;
     getmaxyx(stdscr, rows, cols);
     preparePairs(frame.background);
-    wbkgdset(stdscr, ' ' | static_cast<chtype>(COLOR_PAIR(pairOf(7))));
+    wbkgdset(stdscr, static_cast<chtype>(' '));  // pair 0: the normal colours
     werase(stdscr);
     if (fits(frame)) {
       for (int r = 0; r < kRows && r < rows; ++r) drawRow(r, frame.cells[r]);
@@ -275,9 +281,9 @@ std::string capability(const char* name) {
   return out;
 }
 
-// Why this terminal cannot show the editor, or the empty text when it can. The
-// terminal description is looked at once here and let go again.
-std::string unusableTerminal() {
+// Why the editor cannot run here before any terminal description is read, or the
+// empty text.
+std::string noTerminal() {
   if (::isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal: start vrxu in a terminal, with the keyboard "
            "as its input";
@@ -291,22 +297,12 @@ std::string unusableTerminal() {
     return "TERM is not set: set it to the type of your terminal, for example "
            "TERM=xterm-256color";
   }
-  const std::string named = std::string("TERM=") + term;
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
-    if (error == 1) return "the terminal " + named + " is a hardcopy terminal";
-    return "no description of the terminal " + named +
-           " is installed: install the terminal descriptions (the ncurses-term package), "
-           "or use TERM=xterm-256color";
-  }
-  const bool placesCursor = !capability("cup").empty();
-  del_curterm(cur_term);
-  if (!placesCursor) {
-    return "the terminal " + named +
-           " cannot place the cursor: vrxu needs a full-screen terminal, for example "
-           "TERM=xterm-256color";
-  }
   return {};
+}
+
+std::string termName() {
+  const char* term = std::getenv("TERM");
+  return std::string("TERM=") + (term != nullptr ? term : "");
 }
 
 }  // namespace
@@ -326,14 +322,22 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     }
   }
   use_extended_names(TRUE);
-  if (const std::string why = unusableTerminal(); !why.empty()) throw std::runtime_error(why);
+  if (const std::string why = noTerminal(); !why.empty()) throw std::runtime_error(why);
   termios modes;
   const bool savedModes = ::tcgetattr(STDOUT_FILENO, &modes) == 0;
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (term != nullptr ? term : "") + ")");
+    throw std::runtime_error("no description of the terminal " + termName() +
+                             " is installed: install the terminal descriptions (the "
+                             "ncurses-term package), or use TERM=xterm-256color");
+  }
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(s.screen);
+    s.screen = nullptr;
+    throw std::runtime_error("the terminal " + termName() +
+                             " cannot place the cursor: vrxu needs a full-screen terminal, "
+                             "for example TERM=xterm-256color");
   }
   set_term(s.screen);
   s.active = true;
@@ -343,6 +347,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   curs_set(0);
+  leaveok(stdscr, TRUE);  // no cursor move after each update: the cursor is hidden
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   s.keys.escapeDelayMs = get_escdelay();
 

@@ -33,13 +33,15 @@ void runOverFile(const RunContext& run, Offered offered) {
   RecordFile file(run.fs);
   file.openForReading(kPuzzleFile);
   run.table.currentSlot = 1;
+  PuzzleRecord record;
   while (moreToRead(file, run.table)) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
     PuzzleEntry entry;
-    const PuzzleRecord record = readRecord(file);
+    readRecord(file, record);
     if (isEmpty(record) != (offered == Offered::kFree)) {
-      applyEntry(run.table, record, entry);
-      if (record.number == run.slotCount) break;
+      const float number = record.number;
+      applyEntry(run.table, std::move(record), entry);
+      if (number == run.slotCount) break;
       continue;
     }
     showPuzzleScreen(console, record, run.slotCount);

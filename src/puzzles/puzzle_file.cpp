@@ -1,7 +1,5 @@
 #include "puzzles/puzzle_file.h"
 
-#include "base/text.h"
-
 namespace vrxu {
 
 namespace {
@@ -9,25 +7,38 @@ namespace {
 constexpr std::size_t kLineLength = 9;
 constexpr std::size_t kTextLength = 40;
 
-std::string cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
+void assignCut(std::string& slot, const std::string& text, std::size_t length) {
+  slot.assign(text, 0, length);
+}
 
 }  // namespace
 
 void resetTable(PuzzleTable& table) {
-  for (int k = 1; k <= table.slotCount(); ++k) {
-    table.slot(k) = PuzzleSlot{{}, {}, {}, {}, {}, static_cast<float>(k)};
+  float number = 0;
+  for (PuzzleSlot& slot : table.slots) {
+    // clear() keeps each text's storage for the next run
+    slot.line1.clear();
+    slot.line2.clear();
+    slot.line3.clear();
+    slot.clue.clear();
+    slot.response.clear();
+    slot.number = ++number;
   }
+}
+
+void readRecord(RecordFile& file, PuzzleRecord& record) {
+  file.readText(record.line1);
+  file.readText(record.line2);
+  file.readText(record.line3);
+  file.readText(record.clue);
+  file.readText(record.response);
+  record.number = file.readNumber();
+  file.readText(record.trailing);
 }
 
 PuzzleRecord readRecord(RecordFile& file) {
   PuzzleRecord record;
-  record.line1 = file.readText();
-  record.line2 = file.readText();
-  record.line3 = file.readText();
-  record.clue = file.readText();
-  record.response = file.readText();
-  record.number = file.readNumber();
-  record.trailing = file.readText();
+  readRecord(file, record);
   return record;
 }
 
@@ -36,14 +47,15 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table) {
 }
 
 void finishRun(RecordFile& file, PuzzleTable& table) {
+  PuzzleRecord record;
   while (moreToRead(file, table)) {
-    const PuzzleRecord record = readRecord(file);
+    readRecord(file, record);
     PuzzleSlot& slot = table.slot(table.currentSlot);
-    slot.line1 = cut(record.line1, kLineLength);
-    slot.line2 = cut(record.line2, kLineLength);
-    slot.line3 = cut(record.line3, kLineLength);
-    slot.clue = cut(record.clue, kTextLength);
-    slot.response = cut(record.response, kTextLength);
+    assignCut(slot.line1, record.line1, kLineLength);
+    assignCut(slot.line2, record.line2, kLineLength);
+    assignCut(slot.line3, record.line3, kLineLength);
+    assignCut(slot.clue, record.clue, kTextLength);
+    assignCut(slot.response, record.response, kTextLength);
     slot.number = record.number;
     ++table.currentSlot;
   }
@@ -52,9 +64,10 @@ void finishRun(RecordFile& file, PuzzleTable& table) {
   file.openForWriting(kPuzzleFile);
   for (int k = 1; k <= table.slotCount(); ++k) {
     const PuzzleSlot& slot = table.slot(k);
-    file.writeRecord({upperCase(slot.line1), upperCase(slot.line2), upperCase(slot.line3),
-                      upperCase(slot.clue), upperCase(slot.response), slot.number,
-                      std::string_view()});
+    // Only the written copies are in upper case; the table keeps its texts.
+    file.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
+                      std::string_view()},
+                     RecordFile::TextCase::kUpper);
   }
   file.closeFile();
 }

@@ -18,6 +18,7 @@ void resetTable(PuzzleTable& table);
 
 // The next seven fields of the file open for reading: five texts, a number, a text.
 PuzzleRecord readRecord(RecordFile& file);
+void readRecord(RecordFile& file, PuzzleRecord& record);  // into `record`, reusing its storage
 
 // Whether a run may read another record: data is left and a slot is free for it.
 bool moreToRead(const RecordFile& file, const PuzzleTable& table);

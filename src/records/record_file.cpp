@@ -38,6 +38,24 @@ bool followLinks(FileSystem& fs, std::string& path) {
   return false;
 }
 
+// What each byte of a text becomes in a record line: a double quote and a byte 26
+// cannot stand inside a text, so they become an apostrophe and a blank.
+using ByteMap = std::array<char, 256>;
+
+constexpr ByteMap textBytes(bool upper) {
+  ByteMap map{};
+  for (int b = 0; b < 256; ++b) map[static_cast<std::size_t>(b)] = static_cast<char>(b);
+  map['"'] = '\'';
+  map[kCtrlZ] = ' ';
+  if (upper) {
+    for (int b = 'a'; b <= 'z'; ++b)
+      map[static_cast<std::size_t>(b)] = static_cast<char>(b - 'a' + 'A');
+  }
+  return map;
+}
+constexpr ByteMap kAsGiven = textBytes(false);
+constexpr ByteMap kUpper = textBytes(true);
+
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -102,6 +120,7 @@ void RecordFile::openForReading(const std::string& name) {
   const std::size_t end = data.find(kCtrlZ);
   if (end != std::string::npos) data.resize(end);
   data_ = std::move(data);
+  hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
   pos_ = 0;
   mode_ = Mode::kReading;
 }
@@ -146,12 +165,13 @@ void RecordFile::openForWriting(const std::string& name) {
   if (exists) (void)fs_.fchown(fd_, info.st_uid, info.st_gid);  // best effort, as the owner
 }
 
-void RecordFile::writeRecord(std::initializer_list<Item> items) {
+void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
   if (mode_ != Mode::kWriting) {
     throw std::logic_error("RecordFile: a record written to " +
                            (name_.empty() ? std::string("no file") : name_) +
                            ", which is not open for writing");
   }
+  const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
   bool first = true;
   for (const Item& item : items) {
     if (!first) buffer_ += ',';
@@ -159,11 +179,9 @@ void RecordFile::writeRecord(std::initializer_list<Item> items) {
     if (const auto* text = std::get_if<std::string_view>(&item)) {
       buffer_ += '"';
       const std::size_t at = buffer_.size();
-      buffer_ += *text;
-      std::transform(buffer_.begin() + static_cast<std::ptrdiff_t>(at), buffer_.end(),
-                     buffer_.begin() + static_cast<std::ptrdiff_t>(at), [](char c) {
-                       return c == '"' ? '\'' : c == kCtrlZ ? ' ' : c;
-                     });
+      buffer_ += *text;  // the whole span at once, then each byte mapped in place
+      char* const end = buffer_.data() + buffer_.size();
+      for (char* c = buffer_.data() + at; c != end; ++c) *c = map[static_cast<unsigned char>(*c)];
       buffer_ += '"';
     } else {
       buffer_ += numberText(std::get<float>(item));
@@ -273,26 +291,27 @@ void appendWithoutZeros(std::string& out, const std::string& data, std::size_t f
 
 }  // namespace
 
-std::string_view RecordFile::readField(bool number, bool& quoted) {
+void RecordFile::failRead() const {
   if (mode_ != Mode::kReading) {
     throw std::logic_error("RecordFile: a field read from " +
                            (name_.empty() ? std::string("no file") : name_) +
                            ", which is not open for reading");
   }
+  throw FatalError(messages::kInputPastEnd, name_);
+}
+
+std::string_view RecordFile::readField(bool number, bool& quoted) {
   skipBlanks();
   const std::size_t size = data_.size();
-  if (pos_ >= size) throw FatalError(messages::kInputPastEnd, name_);
+  if (mode_ != Mode::kReading || pos_ >= size) failRead();
   const char* const data = data_.data();
   quoted = !number && data[pos_] == '"';
   if (quoted) {
     const std::size_t start = ++pos_;
-    std::size_t close = start;
-    while (close < size && data[close] != '"' && data[close] != '\0') ++close;
-    const bool zeros = close < size && data[close] == '\0';
-    if (zeros) {
-      close = data_.find('"', close);
-      if (close == std::string::npos) close = size;
-    }
+    const void* quote = std::memchr(data + start, '"', size - start);
+    const std::size_t close =
+        quote == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+    const bool zeros = hasZeros_ && std::memchr(data + start, '\0', close - start) != nullptr;
     pos_ = close < size ? close + 1 : size;
     afterField();
     if (!zeros) return {data + start, close - start};
@@ -326,20 +345,32 @@ std::string_view RecordFile::readField(bool number, bool& quoted) {
 }
 
 std::string RecordFile::readText() {
+  std::string text;
+  readText(text);
+  return text;
+}
+
+void RecordFile::readText(std::string& text) {
+  text.clear();
+  text += textValue();
+}
+
+// The value of the next text field, valid until the next read.
+std::string_view RecordFile::textValue() {
   bool quoted = false;
   const std::string_view bytes = readField(false, quoted);
-  if (quoted) return std::string(bytes);
+  if (quoted) return bytes;
   // An unquoted text: without leading tabs and blanks and trailing blanks, or, when
   // what is left starts with a double quote, the bytes between it and the next one.
   const std::size_t first = bytes.find_first_not_of("\t ");
   if (first == std::string_view::npos) return {};
   if (bytes[first] == '"') {
     const std::size_t close = bytes.find('"', first + 1);
-    return std::string(bytes.substr(
-        first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
+    return bytes.substr(
+        first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1);
   }
   const std::size_t last = bytes.find_last_not_of(' ');
-  return std::string(bytes.substr(first, last - first + 1));
+  return bytes.substr(first, last - first + 1);
 }
 
 float RecordFile::readNumber() {

@@ -37,13 +37,17 @@ class RecordFile {
   // are dropped); a new file gets 0666 less the umask.
   void openForWriting(const std::string& name);
 
+  // How the texts of a record are written: as they are, or with a to z in upper case.
+  enum class TextCase { kAsGiven, kUpper };
+
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
-  void writeRecord(std::initializer_list<Item> items);
+  void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
 
   std::string readText();
-  float readNumber();  // a value beyond the single-precision range: "Overflow"
-  bool atEnd() const;  // no byte left, or the next byte is 26 (Ctrl-Z)
+  void readText(std::string& text);  // the same, into `text`, reusing its storage
+  float readNumber();                // a value beyond the single-precision range: "Overflow"
+  bool atEnd() const;                // no byte left, or the next byte is 26 (Ctrl-Z)
 
   // Reading: forgets the file. Writing: flushes, syncs and renames the new version
   // into place. Does nothing when no file is open.
@@ -58,6 +62,9 @@ class RecordFile {
   // unquoted text or a number. They lie in data_, or in field_ where bytes had to be
   // dropped; valid until the next read. `quoted` tells a quoted text.
   std::string_view readField(bool number, bool& quoted);
+  std::string_view textValue();
+  // A read on a file not open for reading, or at the end of data.
+  [[noreturn]] void failRead() const;
   void requireClosed(const std::string& name) const;
   void skipBlanks();
   void afterField();
@@ -71,6 +78,7 @@ class RecordFile {
 
   // Reading: the whole data, up to the first byte 26.
   std::string data_;
+  bool hasZeros_ = false;  // whether any byte 0 is there to be dropped
   std::size_t pos_ = 0;
   std::string field_;
 

@@ -110,6 +110,19 @@ TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
   EXPECT_EQ(dir.read("ZAZADE.DAT"), expected);
 }
 
+TEST(RecordWriter, TextsInUpperCase) {
+  TempDir dir;
+  SystemFileSystem disk;
+  RecordFile file(disk);
+  file.openForWriting("T.DAT");
+  const std::string text = "abc xyz, \"q\" \x1a\xe1@[`{";
+  file.writeRecord({text, 1.5f}, RecordFile::TextCase::kUpper);
+  file.writeRecord({text});
+  file.closeFile();
+  EXPECT_EQ(dir.read("T.DAT"), "\"ABC XYZ, 'Q'  \xe1@[`{\",1.5\r\n\"abc xyz, 'q'  \xe1@[`{\"\r\n");
+  EXPECT_EQ(text, "abc xyz, \"q\" \x1a\xe1@[`{");  // the caller's text is untouched
+}
+
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
   TempDir dir;
   const std::vector<std::string> texts = {"  lead, and trail  ",
