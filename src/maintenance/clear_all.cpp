@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "puzzles/puzzle_file.h"
+#include "records/file_lock.h"
 #include "records/record_file.h"
 
 namespace vrxu {
@@ -25,6 +26,7 @@ void confirmClearAll(Console& console, GameState& state, int slotCount, FileSyst
 }
 
 void clearAllPuzzles(GameState& state, int slotCount, FileSystem& fs) {
+  const FileLock lock(fs, kPuzzleFile);
   RecordFile file(fs);
   file.openForWriting(kPuzzleFile);
   for (int n = 1; n <= slotCount; ++n) {

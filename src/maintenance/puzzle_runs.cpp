@@ -6,6 +6,7 @@
 #include "entry/entry_form.h"
 #include "maintenance/apply_entry.h"
 #include "puzzles/puzzle_file.h"
+#include "records/file_lock.h"
 #include "records/record_file.h"
 
 namespace vrxu {
@@ -29,6 +30,7 @@ bool askYesNo(Console& console, const char* question) {
 // The walk both runs share; they differ in which slots they offer and how they ask.
 void runOverFile(const RunContext& run, Offered offered) {
   Console& console = run.console;
+  const FileLock lock(run.fs, kPuzzleFile);  // until the file is rewritten
   resetTable(run.table);
   RecordFile file(run.fs);
   file.openForReading(kPuzzleFile);

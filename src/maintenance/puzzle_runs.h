@@ -3,7 +3,8 @@
 // ones to add, the filled ones to change) on the puzzle entry screen, copies the
 // others silently, and always ends by rewriting the whole file (finishRun): on the
 // answer n, after the record whose own number equals the slot count, at the end of
-// the file, or when the table is full.
+// the file, or when the table is full. While a run has the file in hand, no other
+// editor's run or clear-all can take it ("Permission denied").
 #pragma once
 
 #include "console/console.h"

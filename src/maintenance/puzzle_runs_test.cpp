@@ -8,6 +8,8 @@
 #include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "maintenance/clear_all.h"
+#include "records/file_lock.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
@@ -285,6 +287,86 @@ TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
       EXPECT_EQ(e.fileName(), "ZAZADE.DAT");
     }
     EXPECT_EQ(folder.fileCount(), 0);
+  }
+}
+
+TEST_F(PuzzleRuns, ASecondEditorWaitsItsTurn) {
+  folder.writePuzzles({free(1)});
+  const std::string old = folder.read("ZAZADE.DAT");
+  SystemFileSystem other;
+  const FileLock held(other, "ZAZADE.DAT");  // another editor's run has the file in hand
+  GameState state;
+  for (const char* what : {"add", "change", "clear"}) {
+    table = createPuzzleTable(1);
+    try {
+      const RunContext run{console, table, 1, allowed, fs};
+      if (std::string(what) == "add") addPuzzles(run);
+      if (std::string(what) == "change") changePuzzles(run);
+      if (std::string(what) == "clear") clearAllPuzzles(state, 1, fs);
+      ADD_FAILURE() << what << " went ahead";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message(), "Permission denied") << what;
+      EXPECT_EQ(e.fileName(), "ZAZADE.DAT");
+    }
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << what;
+  }
+  EXPECT_TRUE(terminal.frames().empty());
+}
+
+TEST_F(PuzzleRuns, ALeftoverTemporaryFileIsRemovedAndDoesNotDisturb) {
+  folder.writePuzzles({filled("A", 1)});
+  folder.write(".ZAZADE.DAT.Xy12Zq", "\"half\",\"writ");  // as a killed editor left it
+  add(1);
+  EXPECT_EQ(folder.puzzleLines(), Lines{filled("A", 1)});
+  EXPECT_EQ(folder.fileCount(), 1);
+}
+
+TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
+  using Op = FailingFileSystem::Op;
+  const struct {
+    Op op;
+    int error;
+    int nth;
+    const char* message;
+  } steps[] = {
+      {Op::kOpen, EACCES, 2, "Path/File access error"},  // the file itself, after the folder
+      {Op::kRead, EIO, 1, "Device I/O error"},
+      {Op::kMkostemp, ENOSPC, 1, "Disk full"},
+      {Op::kFchmod, EPERM, 1, "Permission denied"},
+      {Op::kWrite, ENOSPC, 1, "Disk full"},
+      {Op::kWrite, EIO, 1, "Device I/O error"},
+      {Op::kFsync, EIO, 1, "Device I/O error"},
+      {Op::kClose, EIO, 1, "Device I/O error"},
+      {Op::kRename, EROFS, 1, "Permission denied"},
+      {Op::kFlock, ENOLCK, 1, "Device I/O error"},
+  };
+  const std::string old = filled("abc", 1) + "\r\n" + free(2) + "\r\n";
+  GameState state;
+  for (const char* what : {"add", "change", "clear"}) {
+    for (const auto& step : steps) {
+      const bool reads = step.op == Op::kOpen || step.op == Op::kRead;
+      if (reads && std::string(what) == "clear") continue;  // clear-all reads nothing
+      folder.write("ZAZADE.DAT", old);
+      FailingFileSystem failing;
+      // A run closes the file it read before it writes: the write's close comes second.
+      const bool run = std::string(what) != "clear";
+      failing.failCall(step.op, step.error, step.op == Op::kClose && run ? 2 : step.nth);
+      table = createPuzzleTable(2);
+      terminal = ScriptedTerminal();
+      if (std::string(what) == "add") press({"\r", "\r", "\r", "\r", "\r"});
+      if (std::string(what) == "change") press({"n", "n"});
+      const RunContext context{console, table, 2, allowed, failing};
+      try {
+        if (std::string(what) == "add") addPuzzles(context);
+        if (std::string(what) == "change") changePuzzles(context);
+        if (std::string(what) == "clear") clearAllPuzzles(state, 2, failing);
+        ADD_FAILURE() << what << ": no failure for " << static_cast<int>(step.op);
+      } catch (const FatalError& e) {
+        EXPECT_EQ(e.message(), step.message) << what << " " << static_cast<int>(step.op);
+      }
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << what << " " << static_cast<int>(step.op);
+      EXPECT_EQ(folder.fileCount(), 1) << what << " " << static_cast<int>(step.op);
+    }
   }
 }
 

@@ -15,4 +15,12 @@ namespace vrxu {
 // in byte order is taken.
 std::string findFileName(FileSystem& fs, const std::string& name);
 
+// Follows symbolic links from `path` to the file they finally name, which may not exist
+// yet. Returns false with errno set when the chain is too long or cannot be read.
+bool followLinks(FileSystem& fs, std::string& path);
+
+// The name of a temporary file that replacing `path` may leave: in the same folder, a
+// full stop, the file's own name, a full stop and six more characters.
+bool isTemporaryFileOf(const std::string& candidate, const std::string& fileName);
+
 }  // namespace vrxu

@@ -32,6 +32,7 @@ class FileSystem {
   virtual ssize_t readlink(const char* path, char* buffer, size_t size) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
+  virtual int flock(int fd, int operation) = 0;
   // The names in a folder ("." and ".." left out); false with errno set on failure.
   virtual bool listFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 };
@@ -53,6 +54,7 @@ class SystemFileSystem final : public FileSystem {
   ssize_t readlink(const char* path, char* buffer, size_t size) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int flock(int fd, int operation) override;
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override;
 };
 

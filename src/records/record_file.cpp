@@ -22,22 +22,6 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 
-// Follows symbolic links to the file they finally name, which may not exist yet.
-// Returns false with errno set when the chain is too long or cannot be read.
-bool followLinks(FileSystem& fs, std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (fs.lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    std::string link(4096, '\0');
-    const ssize_t length = fs.readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) return false;
-    link.resize(static_cast<std::size_t>(length));
-    path = !link.empty() && link.front() == '/' ? link : inFolder(folderOf(path), link);
-  }
-  errno = ELOOP;
-  return false;
-}
-
 // What each byte of a text becomes in a record line: a double quote and a byte 26
 // cannot stand inside a text, so they become an apostrophe and a blank.
 using ByteMap = std::array<char, 256>;

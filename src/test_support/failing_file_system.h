@@ -14,7 +14,18 @@ namespace vrxu::testing {
 
 class FailingFileSystem final : public FileSystem {
  public:
-  enum class Op { kOpen, kRead, kWrite, kFsync, kClose, kMkostemp, kFchmod, kRename, kListFolder };
+  enum class Op {
+    kOpen,
+    kRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kMkostemp,
+    kFchmod,
+    kRename,
+    kListFolder,
+    kFlock
+  };
 
   // The nth call (1 = the next one) of `op` fails with `error`.
   void failCall(Op op, int error, int nth = 1) { failures_[op] = {nth, error}; }
@@ -66,6 +77,9 @@ class FailingFileSystem final : public FileSystem {
     return shouldFail(Op::kRename) ? -1 : real_.rename(from, to);
   }
   int unlink(const char* path) override { return real_.unlink(path); }
+  int flock(int fd, int operation) override {
+    return shouldFail(Op::kFlock) ? -1 : real_.flock(fd, operation);
+  }
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override {
     return shouldFail(Op::kListFolder) ? false : real_.listFolder(folder, names);
   }

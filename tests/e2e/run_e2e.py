@@ -3,7 +3,12 @@
 temporary copy of a game folder. Every wait polls the screen with a deadline."""
 
 import argparse
+import fcntl
 import os
+import pty
+import select
+import struct
+import termios
 import re
 import shutil
 import signal
@@ -626,6 +631,237 @@ class Puzzles(Journey):
         t.keys("x")
         self.assertEqual(t.exit_status(), 0)
         self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",20,0,0,0\r\n')
+
+
+class PtyEditor:
+    """The editor in an 80 x 25 pseudo-terminal of its own, for the journeys that need
+    exact timing (tmux adds its own delays)."""
+
+    def __init__(self, folder):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            for name in ("LINES", "COLUMNS", "ESCDELAY"):
+                os.environ.pop(name, None)
+            os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"})
+            os.execv(ARGS.vrxu, [ARGS.vrxu])
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+    def read_until(self, needle, timeout=20.0):
+        """What the editor sends until `needle` has come."""
+        got = b""
+        deadline = time.monotonic() + timeout
+        while needle not in got:
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %r" % needle)
+            ready, _, _ = select.select([self.fd], [], [], 0.05)
+            if ready:
+                got += os.read(self.fd, 65536)
+        return got
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def kill(self):
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+class Proof(Journey):
+    """Crashes, signals and a second editor: the files stay whole."""
+
+    def test_two_editors_in_one_folder(self):
+        self.write("ZAZADE.DAT", record("a", number=1) + record(number=2))
+        self.write("USED.DAT", b'1,0,"PLAYER",2,0,0,0\r\n')
+        first = self.start()
+        first.wait_for(is_menu, "the first editor's menu")
+        first.keys("a")
+        first.wait_text("My Puzzle Number  2  of  2 ")  # its run has the file in hand
+        second = self.start()
+        second.wait_for(is_menu, "the second editor's menu")
+        second.keys("b")
+        second.wait_text("Permission denied in module VRXU")
+        self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
+        for key in ("Enter", "x", "Enter", "Enter", "Enter", "Enter"):
+            first.keys(key)
+        first.wait_for(is_menu, "the first editor's menu after its run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("A", number=1) + record("    X    ", number=2))
+
+    def test_killed_while_rewriting_the_file(self):
+        slots = 16383
+        old = b"".join(record("abc", "de", "f", "a clue", "a response", n)
+                       for n in range(1, slots)) + record(number=slots)
+        new = old.upper()
+        self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
+        outcomes = {"old": 0, "new": 0, "leftovers": 0}
+        for kill in range(60):
+            self.write("ZAZADE.DAT", old)
+            editor = PtyEditor(self.folder)
+            editor.read_until(b"Make Selection")
+            editor.send(b"a")
+            editor.read_until(b"New Clue")
+            editor.send(b"\r\r\r\r")
+            editor.read_until(b"New Response")
+            time.sleep(0.05)  # the last Enter is the only key that is left
+            editor.send(b"\r")  # the rewrite starts
+            time.sleep(kill * 0.0003)  # 0 to 18 ms: before, during and after it
+            editor.kill()
+            data = self.read("ZAZADE.DAT")
+            self.assertIn(data, (old, new), "killed after %.1f ms" % (kill * 0.3))
+            outcomes["old" if data == old else "new"] += 1
+            outcomes["leftovers"] += sum(1 for n in os.listdir(self.folder)
+                                         if n.startswith(".ZAZADE.DAT."))
+        # A later run is not disturbed by what a killed one left, and removes it.
+        self.write("ZAZADE.DAT", old)
+        t = self.start()
+        t.wait_for(is_menu, "the menu")
+        t.keys("a")
+        t.wait_text("My Puzzle Number  %d" % slots, timeout=30)
+        for _ in range(5):
+            t.keys("Enter")
+        t.wait_for(is_menu, "the menu after the run", timeout=30)
+        self.assertEqual(self.read("ZAZADE.DAT"), new)
+        self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".ZAZADE.DAT.")], [])
+        print("\n  kills: %(old)d left the old file, %(new)d the new one; %(leftovers)d "
+              "temporary files were left along the way" % outcomes, file=sys.stderr)
+
+    def test_signals_anywhere_restore_the_terminal_and_change_nothing(self):
+        self.write("VRXHU.DAT", b'0,"Some help"\r\n')
+        places = [
+            ("at the menu", [], lambda s: is_menu(s)),
+            ("inside a field", ["a"], lambda s: s.cell(7, 35)[0] == "\u2588"),
+            ("at a y/n question", ["a", "Enter", "Enter", "Enter", "Enter", "Enter"],
+             lambda s: s.find("Add More Puzzles?  y/n") is not None),
+            ("in the help viewer", ["h"], lambda s: s.find("End of Help") is not None),
+        ]
+        before = self.snapshot()
+        for name, keys, shown in places:
+            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                with self.subTest(place=name, signal=number):
+                    t = self.shell("EDITOR; s=$?; stty -a > stty.txt; exit $s")
+                    t.wait_for(is_menu, "the main menu")
+                    for key in keys:
+                        t.keys(key)
+                    t.wait_for(shown, name)
+                    os.kill(t.editor_pid(), number)
+                    self.assertEqual(t.exit_status(), 128 + number)
+                    self.assertIn("icanon", self.modes())
+                    self.assertIn("echo", self.modes())
+                    self.assertTrue(t.cursor_shown())
+                    t.close()
+                    os.unlink(self.path("stty.txt"))
+                    self.assertEqual(self.snapshot(), before)
+
+
+class BadInput(Journey):
+    """Files from other tools and old disks: each is read as the record rules say, or
+    stops with the report's message and leaves the file as it was. Never a crash, a
+    hang or a damaged file."""
+
+    FILLED = record("ab", "", "", "c", "r", 1)
+    FILLED2 = record("de", "", "", "f", "s", 2)
+    UPPER = record("AB", "", "", "C", "R", 1)
+    UPPER2 = record("DE", "", "", "F", "S", 2)
+
+    def test_puzzle_files(self):
+        big = record("ab", "", "", "x" * (1 << 20), "r", 1)
+        cases = [
+            # what, slots, ZAZADE.DAT (None: a folder), then the file after an add run,
+            # or the report's message
+            ("LF-only lines", 2, self.FILLED.replace(b"\r\n", b"\n")
+             + self.FILLED2.replace(b"\r\n", b"\n"), self.UPPER + self.UPPER2),
+            ("CR-only lines", 2, self.FILLED.replace(b"\r\n", b"\r")
+             + self.FILLED2.replace(b"\r\n", b"\r"), self.UPPER + self.UPPER2),
+            ("a Ctrl-Z tail", 2, self.FILLED + self.FILLED2 + b"\x1a" + b"junk\r\n" * 3,
+             self.UPPER + self.UPPER2),
+            ("extra empty lines", 3, self.FILLED + self.FILLED2 + b"\r\n\r\n",
+             "Input past end of file"),
+            ("a line of 1 MiB", 1, big, big.upper()),
+            ("bytes 0 in texts", 1, self.FILLED.replace(b"ab", b"a\0b\0"), self.UPPER),
+            ("an unterminated quoted field", 2, b'"ab","","","c","r', "Input past end of file"),
+            ("a number beyond single precision", 1, self.FILLED.replace(b",1,", b",1E+39,"),
+             "Overflow"),
+            ("minus zero", 1, self.FILLED.replace(b",1,", b",-0,"),
+             self.UPPER.replace(b",1,", b",0,")),
+            ("the smallest float", 1, self.FILLED.replace(b",1,", b",1E-45,"),
+             self.UPPER.replace(b",1,", b",1.401298E-45,")),
+            ("text where a number is due", 1, self.FILLED.replace(b",1,", b",one,"),
+             self.UPPER.replace(b",1,", b",0,")),
+            ("longer than the slot count", 1, self.FILLED + self.FILLED2, self.UPPER),
+            ("a folder named ZAZADE.DAT", 1, None, "Path/File access error"),
+        ]
+        for what, slots, data, after in cases:
+            with self.subTest(what):
+                self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
+                if data is None:
+                    os.unlink(self.path("ZAZADE.DAT"))
+                    os.mkdir(self.path("ZAZADE.DAT"))
+                else:
+                    self.write("ZAZADE.DAT", data)
+                t = self.start()
+                t.wait_for(is_menu, "the main menu")
+                t.keys("a")
+                if isinstance(after, bytes):
+                    deadline = time.monotonic() + 20
+                    while self.read("ZAZADE.DAT") != after:
+                        self.assertLess(time.monotonic(), deadline,
+                                        "the file: %r" % self.read("ZAZADE.DAT")[:200])
+                        time.sleep(0.02)
+                    t.keys("x")
+                    self.assertEqual(t.exit_status(), 0)
+                else:
+                    t.wait_text(after + " in module VRXU")
+                    if data is not None:
+                        self.assertEqual(self.read("ZAZADE.DAT"), data)
+                    else:
+                        os.rmdir(self.path("ZAZADE.DAT"))
+                        self.write("ZAZADE.DAT", b"")
+                t.close()
+                self.assertEqual([n for n in os.listdir(self.folder)
+                                  if n.startswith(".ZAZADE")], [])
+
+    def test_game_state_files(self):
+        cases = [
+            ("text where numbers are due", b'x,y,"P",3,z,,"7"\r\n', b'0,0,"P",3,0,0,0\r\n'),
+            ("a number beyond single precision", b'1,0,"P",3,0,0,-1E+39\r\n', "Overflow"),
+            # LF ends no number: the whole file is one field, and the second is missing
+            ("one value per line, LF only", b'1\n2\n"P"\n3\n4\n5\n6\n',
+             "Input past end of file"),
+        ]
+        for what, data, after in cases:
+            with self.subTest(what):
+                self.write("USED.DAT", data)
+                t = self.start()
+                if isinstance(after, bytes):
+                    t.wait_for(is_menu, "the main menu")
+                    t.keys("x")
+                    self.assertEqual(t.exit_status(), 0)
+                    self.assertEqual(self.read("USED.DAT"), after)
+                else:
+                    t.wait_text(after + " in module VRXU")
+                    self.assertEqual(self.read("USED.DAT"), data)
+                t.close()
+
+    def test_help_text_holding_escape_sequences_reaches_the_screen_as_glyphs(self):
+        self.write("VRXHU.DAT", b'0,"\x1b]0;PWNED\x07\x1b[31mRED\x1b[2J"\r\n')
+        editor = PtyEditor(self.folder)
+        try:
+            editor.read_until(b"Make Selection")
+            editor.send(b"h")
+            sent = editor.read_until(b"End of Help")
+        finally:
+            editor.kill()
+        self.assertIn("\u2190]0;PWNED".encode(), sent)
+        for raw in (b"\x1b]0;PWNED", b"\x1b[31mRED"):  # code 7 only rings the bell
+            self.assertNotIn(raw, sent)
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("h")
+        screen = t.wait_text("End of Help")
+        # Esc is shown as its glyph; the bell (code 7) rings instead of being shown.
+        self.assertEqual(screen.text(4)[4:25], "\u2190]0;PWNED\u2190[31mRED\u2190[2J")
 
 
 class HostileSurroundings(Journey):
