@@ -3,8 +3,10 @@ BUILD      ?= build
 SAN_BUILD  ?= build-san
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GAME       := $(BUILD)/game
+PREFIX     ?= /usr/local
+# DESTDIR, when set, is the staging folder that `make install` installs into.
 
-.PHONY: all build run test unit-san deps clean
+.PHONY: all build run test unit-san deps install clean
 
 all: build
 
@@ -12,16 +14,26 @@ deps:
 	@./tools/ensure-deps
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON \
+	  > $(BUILD)/configure.log 2>&1 || { cat $(BUILD)/configure.log; exit 1; }
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The editor on a copy of the demo game folder, made the first time, so that the
-# shipped demo stays clean and edits last between runs.
-run: build
+# shipped demo stays clean and edits last between runs. Only the editor is built, and
+# the build's output is shown only when it fails.
+run: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target vrxu > $(BUILD)/run-build.log 2>&1 || \
+	  { cat $(BUILD)/run-build.log; exit 1; }
 	@if [ ! -d $(GAME) ]; then cp -R demo $(GAME); fi
-	cd $(GAME) && exec ../vrxu
+	@cd $(GAME) && exec ../vrxu
+
+# The editor and its manual page under PREFIX (default /usr/local), in DESTDIR if set.
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vrxu
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON \

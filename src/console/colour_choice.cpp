@@ -98,8 +98,13 @@ int backgroundColour(ColourMode mode, int displayColour) {
   }
 }
 
-bool brightAsBold(ColourMode mode) {
-  return mode == ColourMode::kNone || mode == ColourMode::kEight;
+Emphasis emphasisOf(ColourMode mode, int attribute) {
+  if (mode == ColourMode::kNone) {
+    if (attribute == 14) return Emphasis::kPlain;
+    if (attribute == 12) return Emphasis::kReverse;
+  }
+  const bool boldBright = mode == ColourMode::kNone || mode == ColourMode::kEight;
+  return boldBright && attribute >= 8 ? Emphasis::kBold : Emphasis::kPlain;
 }
 
 }  // namespace vrxu

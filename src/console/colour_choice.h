@@ -18,7 +18,11 @@ ColourMode chooseColourMode(bool hasColours, int colors, int pairs, bool rgb);
 int foregroundColour(ColourMode mode, int attribute);
 // The terminal's colour number for display colour 0 to 63.
 int backgroundColour(ColourMode mode, int displayColour);
-// Whether bright attributes (8 to 15) are shown in bold.
-bool brightAsBold(ColourMode mode);
+// What stands in for colour where there is little or none. With 8 colours the bright
+// attributes (8 to 15) are bold. Without colour (the terminal has none, or NO_COLOR is
+// set), normal text (yellow, 14) is plain, light red (12: the prompts, the help titles,
+// "Invalid Character") is in reverse video, and the other bright ones are bold.
+enum class Emphasis { kPlain, kBold, kReverse };
+Emphasis emphasisOf(ColourMode mode, int attribute);
 
 }  // namespace vrxu

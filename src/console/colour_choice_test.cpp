@@ -44,10 +44,21 @@ TEST(ColourChoice, EachPcColourInEachTier) {
     EXPECT_EQ(foregroundColour(ColourMode::kSixteen, a), sixteen[a]) << a;
     EXPECT_EQ(foregroundColour(ColourMode::kEight, a), eight[a]) << a;
   }
-  EXPECT_TRUE(brightAsBold(ColourMode::kEight));
-  EXPECT_TRUE(brightAsBold(ColourMode::kNone));
-  EXPECT_FALSE(brightAsBold(ColourMode::kSixteen));
-  EXPECT_FALSE(brightAsBold(ColourMode::k256));
+}
+
+TEST(ColourChoice, EmphasisWhereColourIsMissing) {
+  for (int a = 0; a < 16; ++a) {
+    const Emphasis eight = a >= 8 ? Emphasis::kBold : Emphasis::kPlain;
+    EXPECT_EQ(emphasisOf(ColourMode::kEight, a), eight) << a;
+    EXPECT_EQ(emphasisOf(ColourMode::kSixteen, a), Emphasis::kPlain) << a;
+    EXPECT_EQ(emphasisOf(ColourMode::k256, a), Emphasis::kPlain) << a;
+    EXPECT_EQ(emphasisOf(ColourMode::kDirect, a), Emphasis::kPlain) << a;
+  }
+  // Without colour, normal text, prompts and the help's Enter prompts stay apart.
+  EXPECT_EQ(emphasisOf(ColourMode::kNone, 14), Emphasis::kPlain);
+  EXPECT_EQ(emphasisOf(ColourMode::kNone, 12), Emphasis::kReverse);
+  EXPECT_EQ(emphasisOf(ColourMode::kNone, 10), Emphasis::kBold);
+  EXPECT_EQ(emphasisOf(ColourMode::kNone, 7), Emphasis::kPlain);
 }
 
 TEST(ColourChoice, TheDarkBlueBackground) {

@@ -172,7 +172,16 @@ struct CursesTerminal::State final : InputReader {
     pairsBackground = background;
   }
 
-  attr_t attributesOf(int pc) const { return brightAsBold(colours) && pc >= 8 ? A_BOLD : A_NORMAL; }
+  attr_t attributesOf(int pc) const {
+    switch (emphasisOf(colours, pc)) {
+      case Emphasis::kBold:
+        return A_BOLD;
+      case Emphasis::kReverse:
+        return A_REVERSE;
+      default:
+        return A_NORMAL;
+    }
+  }
 
   short pairOf(int pc) const {
     if (colours == ColourMode::kNone || pc == kNormalAttribute) return 0;
@@ -351,7 +360,10 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   s.keys.escapeDelayMs = get_escdelay();
 
-  const bool colour = has_colors() && start_color() == OK;
+  // NO_COLOR set and not empty: no colour at all, as terminal programs commonly do.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = noColour == nullptr || *noColour == '\0';
+  const bool colour = colourWanted && has_colors() && start_color() == OK;
   s.colours =
       chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
 

@@ -985,6 +985,21 @@ class HostileSurroundings(Journey):
             time.sleep(0.1)
         self.assertEqual(t.exit_status(), 1)
 
+    def test_no_color_means_no_colour_and_prompts_in_reverse_video(self):
+        t = self.start(env={"NO_COLOR": "1"})
+        t.wait_for(is_menu, "the main menu")
+        t.keys("a")
+        t.wait_for(lambda s: s.cell(7, 35)[0] == "\u2588", "the clue field")
+        t.keys("Enter")
+        t.literal("@")
+        t.wait_text("Invalid Character")
+        raw = t.tmux("capture-pane", "-p", "-e").split("\n")
+        for line in raw:
+            for params in SGR.findall(line):
+                for code in (int(p) for p in params.split(";") if p):
+                    self.assertFalse(30 <= code <= 49 or 90 <= code <= 107, (code, line))
+        self.assertIn("\x1b[7mInvalid Character", raw[20])
+
     def test_help_and_version_touch_nothing(self):
         before = self.snapshot()
         for argument, start in (("--help", "usage: vrxu\n"), ("--version", "vrxu 1.")):
