@@ -1,6 +1,6 @@
-// Figures for the record files: reading and rewriting the largest puzzle file
-// (16,383 record lines), against a minimal copy of the same bytes with the same flush
-// and rename; and the number text.
+// Figures for the record files: a run over the largest puzzle file (16,383 record
+// lines) read and rewritten, and reading and writing it apart, beside a minimal copy of
+// the same bytes with the same flush and rename; and the number text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "puzzles/puzzle_file.h"
 #include "records/record_file.h"
 
 namespace {
@@ -42,58 +43,61 @@ Folder& folder() {
   return f;
 }
 
-struct Slot {
-  std::string l1, l2, l3, clue, response;
-  float number;
-};
-
-std::vector<Slot> readSlots(const std::string& name) {
-  std::vector<Slot> slots;
-  slots.reserve(kSlots);
+// What a run does with the file: the table reset, every record read into it (the
+// reader's rules, the cut to 9 and 40 characters), the whole table written back
+// upper-cased, flushed and renamed. The table lives from start-up to exit, so its
+// storage is reused from one run to the next, as here from one iteration to the next.
+void BM_RunOverPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
-  vrxu::RecordFile file(disk);
-  file.openForReading(name);
-  while (!file.atEnd()) {
-    Slot s;
-    s.l1 = file.readText();
-    s.l2 = file.readText();
-    s.l3 = file.readText();
-    s.clue = file.readText();
-    s.response = file.readText();
-    s.number = file.readNumber();
-    file.readText();
-    slots.push_back(std::move(s));
-  }
-  file.closeFile();
-  return slots;
-}
-
-void writeSlots(const std::string& name, const std::vector<Slot>& slots) {
-  vrxu::SystemFileSystem disk;
-  vrxu::RecordFile file(disk);
-  file.openForWriting(name);
-  for (const Slot& s : slots) {
-    file.writeRecord({s.l1, s.l2, s.l3, s.clue, s.response, s.number, std::string()});
-  }
-  file.closeFile();
-}
-
-void BM_ReadAndRewritePuzzleFile(benchmark::State& state) {
+  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
   const std::string name = folder().path + "/ZAZADE.DAT";
-  for (auto _ : state) writeSlots(name, readSlots(name));
+  for (auto _ : state) {
+    vrxu::resetTable(table);
+    vrxu::RecordFile file(disk);
+    file.openForReading(name);
+    table.currentSlot = 1;
+    vrxu::finishRun(file, table);
+  }
 }
-BENCHMARK(BM_ReadAndRewritePuzzleFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPuzzleFile(benchmark::State& state) {
+  vrxu::SystemFileSystem disk;
   const std::string name = folder().path + "/ZAZADE.DAT";
-  for (auto _ : state) benchmark::DoNotOptimize(readSlots(name));
+  vrxu::PuzzleRecord record;
+  for (auto _ : state) {
+    vrxu::RecordFile file(disk);
+    file.openForReading(name);
+    int records = 0;
+    while (!file.atEnd()) {
+      vrxu::readRecord(file, record);
+      ++records;
+    }
+    benchmark::DoNotOptimize(records);
+  }
 }
 BENCHMARK(BM_ReadPuzzleFile)->Unit(benchmark::kMillisecond);
 
 void BM_WritePuzzleFile(benchmark::State& state) {
+  vrxu::SystemFileSystem disk;
   const std::string name = folder().path + "/ZAZADE.DAT";
-  const std::vector<Slot> slots = readSlots(name);
-  for (auto _ : state) writeSlots(name, slots);
+  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
+  {
+    vrxu::RecordFile file(disk);
+    file.openForReading(name);
+    vrxu::finishRun(file, table);  // fills the table from the file
+  }
+  for (auto _ : state) {
+    vrxu::RecordFile file(disk);
+    file.openForWriting(name);
+    for (int k = 1; k <= kSlots; ++k) {
+      const vrxu::PuzzleSlot& slot = table.slot(k);
+      file.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
+                        std::string_view()},
+                       vrxu::RecordFile::TextCase::kUpper);
+    }
+    file.closeFile();
+  }
 }
 BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
 

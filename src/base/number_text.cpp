@@ -1,5 +1,6 @@
 #include "base/number_text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,16 @@
 #include "base/fatal_error.h"
 
 namespace vrxu {
+
+std::size_t writeNumberText(float value, char* out) {
+  if (std::fabs(value) <= 9999999.0f && value == std::trunc(value)) {
+    return static_cast<std::size_t>(
+        std::to_chars(out, out + kMaxNumberText, static_cast<int>(value)).ptr - out);
+  }
+  const std::string text = numberText(value);
+  std::copy(text.begin(), text.end(), out);
+  return text.size();
+}
 
 std::string numberText(float value) {
   if (value == 0.0f) return "0";

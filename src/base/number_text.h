@@ -10,6 +10,11 @@ namespace vrxu {
 
 std::string numberText(float value);
 
+// The same text written at `out`, which has room for kMaxNumberText bytes; returns its
+// length. Whole numbers are written without building a string first.
+inline constexpr std::size_t kMaxNumberText = 16;
+std::size_t writeNumberText(float value, char* out);
+
 // Reads a number from the bytes of a number field: optional sign, digits with at most
 // one full stop, an optional exponent (E or D in either case); &H hexadecimal, &O or &
 // octal. Tabs and line feeds are skipped; the first byte that cannot continue the number

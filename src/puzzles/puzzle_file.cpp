@@ -7,8 +7,8 @@ namespace {
 constexpr std::size_t kLineLength = 9;
 constexpr std::size_t kTextLength = 40;
 
-void assignCut(std::string& slot, const std::string& text, std::size_t length) {
-  slot.assign(text, 0, length);
+void cut(std::string& text, std::size_t length) {
+  if (text.size() > length) text.resize(length);
 }
 
 }  // namespace
@@ -26,14 +26,20 @@ void resetTable(PuzzleTable& table) {
   }
 }
 
+// The seven fields of a record line, into anything with the five texts and the number.
+template <typename Into>
+void readFields(RecordFile& file, Into& into, std::string& trailing) {
+  file.readText(into.line1);
+  file.readText(into.line2);
+  file.readText(into.line3);
+  file.readText(into.clue);
+  file.readText(into.response);
+  into.number = file.readNumber();
+  file.readText(trailing);
+}
+
 void readRecord(RecordFile& file, PuzzleRecord& record) {
-  file.readText(record.line1);
-  file.readText(record.line2);
-  file.readText(record.line3);
-  file.readText(record.clue);
-  file.readText(record.response);
-  record.number = file.readNumber();
-  file.readText(record.trailing);
+  readFields(file, record, record.trailing);
 }
 
 PuzzleRecord readRecord(RecordFile& file) {
@@ -47,16 +53,16 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table) {
 }
 
 void finishRun(RecordFile& file, PuzzleTable& table) {
-  PuzzleRecord record;
+  std::string trailing;  // read and dropped
   while (moreToRead(file, table)) {
-    readRecord(file, record);
+    // Straight into the slot, then cut.
     PuzzleSlot& slot = table.slot(table.currentSlot);
-    assignCut(slot.line1, record.line1, kLineLength);
-    assignCut(slot.line2, record.line2, kLineLength);
-    assignCut(slot.line3, record.line3, kLineLength);
-    assignCut(slot.clue, record.clue, kTextLength);
-    assignCut(slot.response, record.response, kTextLength);
-    slot.number = record.number;
+    readFields(file, slot, trailing);
+    cut(slot.line1, kLineLength);
+    cut(slot.line2, kLineLength);
+    cut(slot.line3, kLineLength);
+    cut(slot.clue, kTextLength);
+    cut(slot.response, kTextLength);
     ++table.currentSlot;
   }
   file.closeFile();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "base/fatal_error.h"
@@ -83,27 +84,37 @@ void RecordFile::openForReading(const std::string& name) {
   } else if (!S_ISREG(info.st_mode)) {
     error = EACCES;  // a folder, a device, a FIFO: not a data file
   }
-  // Read into a buffer of the file's size, growing it should the file grow meanwhile.
-  std::string data(error == 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0, '\0');
+  // Read into a buffer of the file's size (left uninitialised: the read fills it),
+  // growing it should the file grow meanwhile.
+  std::size_t capacity = error == 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
   std::size_t length = 0;
   while (error == 0) {
-    if (length == data.size()) data.resize(data.size() * 2 + 4096);
-    const ssize_t got = fs_.read(fd, data.data() + length, data.size() - length);
+    if (length == capacity) {
+      const std::size_t grown = capacity * 2 + 4096;
+      std::unique_ptr<char[]> larger(new char[grown]);
+      std::memcpy(larger.get(), bytes.get(), length);
+      bytes = std::move(larger);
+      capacity = grown;
+    }
+    const ssize_t got = fs_.read(fd, bytes.get() + length, capacity - length);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
     length += static_cast<std::size_t>(got);
   }
-  data.resize(length);
   fs_.close(fd);
   if (error != 0) {
     throw FatalError(
         fileErrorMessage(error, error == EACCES ? FileAction::kOpenForReading : FileAction::kRead),
         name_);
   }
-  const std::size_t end = data.find(kCtrlZ);
-  if (end != std::string::npos) data.resize(end);
-  data_ = std::move(data);
+  // The data ends at the first byte 26.
+  const void* end = std::memchr(bytes.get(), kCtrlZ, length);
+  if (end != nullptr)
+    length = static_cast<std::size_t>(static_cast<const char*>(end) - bytes.get());
+  bytes_ = std::move(bytes);
+  data_ = std::string_view(bytes_.get(), length);
   hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
   pos_ = 0;
   mode_ = Mode::kReading;
@@ -156,22 +167,30 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
                            ", which is not open for writing");
   }
   const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
+  // Room for the longest line these items can make, filled in place, then cut to size.
+  std::size_t room = items.size() + 1;  // the commas between the items, CR and LF
+  for (const Item& item : items) {
+    const auto* text = std::get_if<std::string_view>(&item);
+    room += text != nullptr ? text->size() + 2 : kMaxNumberText;
+  }
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + room);
+  char* out = buffer_.data() + at;
   bool first = true;
   for (const Item& item : items) {
-    if (!first) buffer_ += ',';
+    if (!first) *out++ = ',';
     first = false;
     if (const auto* text = std::get_if<std::string_view>(&item)) {
-      buffer_ += '"';
-      const std::size_t at = buffer_.size();
-      buffer_ += *text;  // the whole span at once, then each byte mapped in place
-      char* const end = buffer_.data() + buffer_.size();
-      for (char* c = buffer_.data() + at; c != end; ++c) *c = map[static_cast<unsigned char>(*c)];
-      buffer_ += '"';
+      *out++ = '"';
+      for (const char c : *text) *out++ = map[static_cast<unsigned char>(c)];
+      *out++ = '"';
     } else {
-      buffer_ += numberText(std::get<float>(item));
+      out += writeNumberText(std::get<float>(item), out);
     }
   }
-  buffer_ += "\r\n";
+  *out++ = '\r';
+  *out++ = '\n';
+  buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
   if (buffer_.size() >= kWriteBuffer) flushBuffer();
 }
 
@@ -189,7 +208,8 @@ void RecordFile::flushBuffer() {
 
 void RecordFile::closeFile() {
   if (mode_ == Mode::kReading) {
-    data_.clear();
+    data_ = {};
+    bytes_.reset();
     pos_ = 0;
     mode_ = Mode::kClosed;
     return;
@@ -261,8 +281,7 @@ constexpr std::array<bool, 256> kEndsText = endsRun(false);
 constexpr std::array<bool, 256> kEndsNumber = endsRun(true);
 
 // Appends data[from, to) to `out` without its zero bytes.
-void appendWithoutZeros(std::string& out, const std::string& data, std::size_t from,
-                        std::size_t to) {
+void appendWithoutZeros(std::string& out, std::string_view data, std::size_t from, std::size_t to) {
   while (from < to) {
     const void* zero = std::memchr(data.data() + from, '\0', to - from);
     const std::size_t end =
@@ -341,6 +360,32 @@ void RecordFile::readText(std::string& text) {
 
 // The value of the next text field, valid until the next read.
 std::string_view RecordFile::textValue() {
+  // The common case at once: a quoted text, with no zero byte to drop, that a comma or
+  // a line end follows (as in every line this program writes). Anything else takes
+  // the general way below.
+  const std::size_t size = data_.size();
+  if (pos_ < size && data_[pos_] == '"' && !hasZeros_) {
+    const char* const data = data_.data();
+    const std::size_t start = pos_ + 1;
+    const void* found = std::memchr(data + start, '"', size - start);
+    if (found != nullptr) {
+      const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const std::string_view value(data + start, close - start);
+      if (close + 1 < size && data[close + 1] == ',') {
+        pos_ = close + 2;
+        return value;
+      }
+      if (close + 2 < size && data[close + 1] == '\r' && data[close + 2] == '\n') {
+        pos_ = close + 3;
+        return value;
+      }
+    }
+  }
+  return anyTextValue();
+}
+
+// Kept out of line, so that the common case above stays short.
+[[gnu::noinline]] std::string_view RecordFile::anyTextValue() {
   bool quoted = false;
   const std::string_view bytes = readField(false, quoted);
   if (quoted) return bytes;

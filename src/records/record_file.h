@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -63,6 +64,7 @@ class RecordFile {
   // dropped; valid until the next read. `quoted` tells a quoted text.
   std::string_view readField(bool number, bool& quoted);
   std::string_view textValue();
+  std::string_view anyTextValue();  // every other case, by the reader's rules
   // A read on a file not open for reading, or at the end of data.
   [[noreturn]] void failRead() const;
   void requireClosed(const std::string& name) const;
@@ -77,7 +79,8 @@ class RecordFile {
   std::string name_;  // the name as the program gave it, for messages
 
   // Reading: the whole data, up to the first byte 26.
-  std::string data_;
+  std::unique_ptr<char[]> bytes_;
+  std::string_view data_;  // in bytes_
   bool hasZeros_ = false;  // whether any byte 0 is there to be dropped
   std::size_t pos_ = 0;
   std::string field_;
