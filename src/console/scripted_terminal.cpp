@@ -10,6 +10,16 @@ void ScriptedTerminal::typeText(const std::string& text) {
   for (char c : text) type(std::string(1, c));
 }
 
+void ScriptedTerminal::pressEach(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    if (!text.empty() && text[0] == '\0') {
+      pressWhenWaiting(text);
+    } else {
+      for (char c : text) pressWhenWaiting(std::string(1, c));
+    }
+  }
+}
+
 std::string ScriptedTerminal::pollKey() {
   if (keys_.empty() || keys_.front().whenWaiting) return {};
   std::string key = std::move(keys_.front().text);

@@ -26,6 +26,9 @@ class ScriptedTerminal final : public Terminal {
   // A key the user presses only once the program waits: polls before that wait see
   // no key.
   void pressWhenWaiting(const std::string& key) { keys_.push_back({key, true}); }
+  // For each text, its characters as keys pressed once the program waits; an extended
+  // key (the byte 0 and a scan code) is pressed whole.
+  void pressEach(const std::vector<std::string>& texts);
   std::size_t keysLeft() const { return keys_.size(); }
   void setInteractive(bool interactive) { interactive_ = interactive; }
 

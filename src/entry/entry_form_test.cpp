@@ -29,17 +29,11 @@ class EntryForm : public ::testing::Test {
     console.clearScreen();
     record = {"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I UNDERSTAND", 3, ""};
   }
-  // The puzzle screen, then the form with `flag` and the keys, each typed as text
-  // (one key per character) unless it is an extended key.
+  // The puzzle screen, then the form with `flag` and the keys (ScriptedTerminal's
+  // pressEach).
   void run(const std::string& flag, const Keys& pressed) {
     showPuzzleScreen(console, record, 20);
-    for (const std::string& key : pressed) {
-      if (!key.empty() && key[0] == '\0') {
-        terminal.pressWhenWaiting(key);
-      } else {
-        for (char c : key) terminal.pressWhenWaiting(std::string(1, c));
-      }
-    }
+    terminal.pressEach(pressed);
     runEntryForm(console, allowed, flag, record, entry);
     EXPECT_EQ(terminal.keysLeft(), 0u);
   }

@@ -38,16 +38,7 @@ class PuzzleRuns : public ::testing::Test {
     console.setColours(14, 8);
     console.clearScreen();
   }
-  // Presses each text's characters one key at a time, an extended key whole.
-  void press(const Lines& keys) {
-    for (const std::string& key : keys) {
-      if (!key.empty() && key[0] == '\0') {
-        terminal.pressWhenWaiting(key);
-      } else {
-        for (char c : key) terminal.pressWhenWaiting(std::string(1, c));
-      }
-    }
-  }
+  void press(const Lines& keys) { terminal.pressEach(keys); }
   void add(int slots, const Lines& keys = {}) { runWith(slots, keys, addPuzzles); }
   void change(int slots, const Lines& keys = {}) { runWith(slots, keys, changePuzzles); }
   void runWith(int slots, const Lines& keys, void (*runner)(const RunContext&)) {
