@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Folder {
     char pattern[] = "/tmp/vrxu-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     path = pattern;
+    // The program's files are in the current folder: so are the benchmark's.
+    if (::chdir(path.c_str()) != 0) std::abort();
     vrxu::SystemFileSystem disk;
     vrxu::RecordFile file(disk);
     file.openForWriting(path + "/ZAZADE.DAT");
@@ -35,6 +38,10 @@ struct Folder {
                         std::string()});
     }
     file.closeFile();
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
   }
 };
 
