@@ -71,13 +71,13 @@ BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 void BM_ReadPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
   const std::string name = folder().path + "/ZAZADE.DAT";
-  vrxu::PuzzleRecord record;
+  vrxu::PuzzleSlot slot;  // as a run reads a record it does not offer
   for (auto _ : state) {
     vrxu::RecordFile file(disk);
     file.openForReading(name);
     int records = 0;
     while (!file.atEnd()) {
-      vrxu::readRecord(file, record);
+      vrxu::readRecord(file, slot);
       ++records;
     }
     benchmark::DoNotOptimize(records);

@@ -19,8 +19,5 @@ std::string centreLine(std::string_view text);
 // stands for an empty entry, else the new text (a line cut to 9 and centred, a clue or
 // response cut to 40); the number is the record's. The current slot then advances.
 void applyEntry(PuzzleTable& table, const PuzzleRecord& record, const PuzzleEntry& entry);
-// The same, taking the kept texts over from the record instead of copying them (a run
-// applies thousands of records unchanged); the record is left with unspecified texts.
-void applyEntry(PuzzleTable& table, PuzzleRecord&& record, const PuzzleEntry& entry);
 
 }  // namespace vrxu

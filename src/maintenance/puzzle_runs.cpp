@@ -35,17 +35,19 @@ void runOverFile(const RunContext& run, Offered offered) {
   RecordFile file(run.fs);
   file.openForReading(kPuzzleFile);
   run.table.currentSlot = 1;
-  PuzzleRecord record;
   while (moreToRead(file, run.table)) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
-    PuzzleEntry entry;
-    readRecord(file, record);
-    if (isEmpty(record) != (offered == Offered::kFree)) {
-      const float number = record.number;
-      applyEntry(run.table, std::move(record), entry);
-      if (number == run.slotCount) break;
+    // The record goes straight into the current slot, which keeps it as read unless
+    // the run offers it and the entry changes it.
+    PuzzleSlot& slot = run.table.slot(run.table.currentSlot);
+    readRecord(file, slot);
+    if (isEmpty(slot) != (offered == Offered::kFree)) {
+      ++run.table.currentSlot;
+      if (slot.number == run.slotCount) break;
       continue;
     }
+    const PuzzleRecord record = recordOf(slot);
+    PuzzleEntry entry;
     showPuzzleScreen(console, record, run.slotCount);
     if (offered == Offered::kFree) {
       runEntryForm(console, run.allowed, "y", record, entry);

@@ -26,26 +26,30 @@ void resetTable(PuzzleTable& table) {
   }
 }
 
-// The seven fields of a record line, into anything with the five texts and the number.
-template <typename Into>
-void readFields(RecordFile& file, Into& into, std::string& trailing) {
-  file.readText(into.line1);
-  file.readText(into.line2);
-  file.readText(into.line3);
-  file.readText(into.clue);
-  file.readText(into.response);
-  into.number = file.readNumber();
-  file.readText(trailing);
-}
-
-void readRecord(RecordFile& file, PuzzleRecord& record) {
-  readFields(file, record, record.trailing);
-}
-
 PuzzleRecord readRecord(RecordFile& file) {
   PuzzleRecord record;
-  readRecord(file, record);
+  record.line1 = file.readText();
+  record.line2 = file.readText();
+  record.line3 = file.readText();
+  record.clue = file.readText();
+  record.response = file.readText();
+  record.number = file.readNumber();
+  record.trailing = file.readText();
   return record;
+}
+
+void readRecord(RecordFile& file, PuzzleSlot& slot) {
+  file.readText(slot.line1);
+  file.readText(slot.line2);
+  file.readText(slot.line3);
+  file.readText(slot.clue);
+  file.readText(slot.response);
+  slot.number = file.readNumber();
+  file.skipText();
+}
+
+PuzzleRecord recordOf(const PuzzleSlot& slot) {
+  return {slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number, {}};
 }
 
 bool moreToRead(const RecordFile& file, const PuzzleTable& table) {
@@ -53,11 +57,10 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table) {
 }
 
 void finishRun(RecordFile& file, PuzzleTable& table) {
-  std::string trailing;  // read and dropped
   while (moreToRead(file, table)) {
     // Straight into the slot, then cut.
     PuzzleSlot& slot = table.slot(table.currentSlot);
-    readFields(file, slot, trailing);
+    readRecord(file, slot);
     cut(slot.line1, kLineLength);
     cut(slot.line2, kLineLength);
     cut(slot.line3, kLineLength);

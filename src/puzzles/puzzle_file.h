@@ -18,7 +18,12 @@ void resetTable(PuzzleTable& table);
 
 // The next seven fields of the file open for reading: five texts, a number, a text.
 PuzzleRecord readRecord(RecordFile& file);
-void readRecord(RecordFile& file, PuzzleRecord& record);  // into `record`, reusing its storage
+// The same, straight into a slot, whose storage is reused; the trailing text is dropped.
+// What a run stores for a record it does not offer, as applyEntry would with nothing
+// typed.
+void readRecord(RecordFile& file, PuzzleSlot& slot);
+// A slot's values as a record: the old values that the puzzle screen shows.
+PuzzleRecord recordOf(const PuzzleSlot& slot);
 
 // Whether a run may read another record: data is left and a slot is free for it.
 bool moreToRead(const RecordFile& file, const PuzzleTable& table);

@@ -19,6 +19,11 @@ struct PuzzleSlot {
   float number = 0;
 };
 
+// A free slot: its three puzzle lines are all empty.
+inline bool isEmpty(const PuzzleSlot& slot) {
+  return slot.line1.empty() && slot.line2.empty() && slot.line3.empty();
+}
+
 struct PuzzleTable {
   std::vector<PuzzleSlot> slots;  // slot k at index k - 1
   int currentSlot = 1;

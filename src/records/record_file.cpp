@@ -358,6 +358,8 @@ void RecordFile::readText(std::string& text) {
   text += textValue();
 }
 
+void RecordFile::skipText() { textValue(); }
+
 // The value of the next text field, valid until the next read.
 std::string_view RecordFile::textValue() {
   // The common case at once: a quoted text, with no zero byte to drop, that a comma or

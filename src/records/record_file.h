@@ -47,6 +47,7 @@ class RecordFile {
 
   std::string readText();
   void readText(std::string& text);  // the same, into `text`, reusing its storage
+  void skipText();                   // reads a text field and drops it
   float readNumber();                // a value beyond the single-precision range: "Overflow"
   bool atEnd() const;                // no byte left, or the next byte is 26 (Ctrl-Z)
 
