@@ -105,11 +105,13 @@ void install(int wakeFd) {
   for (int number : kNoted) setAction(number, onNoted);
   forEachEnding([](int number) {
     if (number >= static_cast<int>(std::size(gPrevious))) return;
+    struct sigaction action = {};
+    action.sa_handler = onEnding;
+    sigemptyset(&action.sa_mask);
     struct sigaction& previous = gPrevious[number];
-    if (::sigaction(number, nullptr, &previous) != 0) return;
+    if (::sigaction(number, &action, &previous) != 0) return;
     // A signal that the program was started with ignored stays ignored.
-    if (previous.sa_handler == SIG_IGN) return;
-    setAction(number, onEnding);
+    if (previous.sa_handler == SIG_IGN) ::sigaction(number, &previous, nullptr);
   });
 }
 
