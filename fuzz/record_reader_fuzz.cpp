@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "base/fatal_error.h"
@@ -11,13 +12,23 @@
 
 namespace {
 
-std::string folder() {
-  static const std::string path = [] {
+// A folder of the fuzzer's own, removed when it exits.
+struct Folder {
+  std::string path;
+  Folder() {
     char pattern[] = "/tmp/vrxu-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return path;
+    path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& folder() {
+  static const Folder instance;
+  return instance.path;
 }
 
 }  // namespace

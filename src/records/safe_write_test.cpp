@@ -332,11 +332,10 @@ namespace {
 // tmpfs, a read-only remount, and a user whom the permission bits bind. The child
 // exits 0 when all holds, 77 when the machine does not allow the setup, and with the
 // number of the failed check otherwise.
-int realFileSystemChecks() {
+// `folder` is an empty folder that the parent made and removes.
+int realFileSystemChecks(const char* folder) {
   if (::unshare(CLONE_NEWNS) != 0) return 77;
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
-  char folder[] = "/tmp/vrxu-tmpfs-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) return 77;
   if (::mount("tmpfs", folder, "tmpfs", 0, "size=16k,mode=0777") != 0) return 77;
   if (::chdir(folder) != 0) return 77;
 
@@ -384,8 +383,9 @@ int realFileSystemChecks() {
 
 TEST(SafeWriteOnRealFileSystems, FullReadOnlyAndRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "a private mount needs root";
+  TempDir mountPoint;  // the tmpfs goes with the child's namespace; the folder with this
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(realFileSystemChecks());
+  if (child == 0) ::_exit(realFileSystemChecks(mountPoint.path().c_str()));
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
