@@ -21,7 +21,7 @@ constexpr bool isControlCode(std::uint8_t byte) {
 
 }  // namespace
 
-Console::Console(Terminal& terminal) : terminal_(terminal) { blankWith_.fill(-1); }
+Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
 void Console::setDisplayMode() {
   foreground_ = 7;
@@ -41,13 +41,12 @@ void Console::setColours(int foreground, int background) {
 }
 
 void Console::clearRows(int first, int last) {
-  if (first == 1 && last == kRows && screenBlankWith_ == foreground_) return;
-  screenBlankWith_ = first == 1 && last == kRows ? foreground_ : -1;
+  const bool wholeScreen = first == 1 && last == kRows;
+  if (wholeScreen && blankWith_ == foreground_) return;
   for (int r = first; r <= last; ++r) {
-    if (blankWith_[r - 1] == foreground_) continue;
     frame_.cells[r - 1].fill(Cell{' ', static_cast<std::uint8_t>(foreground_)});
-    blankWith_[r - 1] = foreground_;
   }
+  blankWith_ = wholeScreen ? foreground_ : -1;
 }
 
 void Console::clearScreen() {
@@ -99,12 +98,7 @@ int Console::cursorRow() const { return column_ == kAfterLastColumn ? rowAfterBr
 
 void Console::lineBreak() {
   if (row_ == bottom_ || row_ == kRows) {
-    for (int r = top_; r < bottom_; ++r) {
-      frame_.cells[r - 1] = frame_.cells[r];
-      blankWith_[r - 1] = blankWith_[r];
-    }
-    blankWith_[bottom_ - 1] = -1;
-    screenBlankWith_ = -1;
+    for (int r = top_; r < bottom_; ++r) frame_.cells[r - 1] = frame_.cells[r];
     clearRows(bottom_, bottom_);
   }
   row_ = rowAfterBreak();
@@ -114,8 +108,7 @@ void Console::lineBreak() {
 void Console::put(std::uint8_t character) {
   if (column_ == kAfterLastColumn) lineBreak();
   frame_.cells[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_)};
-  blankWith_[row_ - 1] = -1;
-  screenBlankWith_ = -1;
+  blankWith_ = -1;
   ++column_;
 }
 

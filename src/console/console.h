@@ -4,7 +4,6 @@
 // are 1-based; every argument out of range throws FatalError("Illegal function call").
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -54,11 +53,10 @@ class Console {
 
   Terminal& terminal_;
   Frame frame_;
-  // For each row, the foreground it was last cleared with while nothing has been
+  // The foreground the whole screen was last cleared with while nothing has been
   // written on it since, or -1: clearing a clear screen again costs nothing (a run
   // clears it for every record it copies).
-  std::array<int, kRows> blankWith_;
-  int screenBlankWith_ = -1;  // the same for the whole screen
+  int blankWith_ = -1;
   int foreground_ = 7;
   int row_ = 1;
   int column_ = 1;

@@ -26,18 +26,6 @@ void resetTable(PuzzleTable& table) {
   }
 }
 
-PuzzleRecord readRecord(RecordFile& file) {
-  PuzzleRecord record;
-  record.line1 = file.readText();
-  record.line2 = file.readText();
-  record.line3 = file.readText();
-  record.clue = file.readText();
-  record.response = file.readText();
-  record.number = file.readNumber();
-  record.trailing = file.readText();
-  return record;
-}
-
 void readRecord(RecordFile& file, PuzzleSlot& slot) {
   file.readText(slot.line1);
   file.readText(slot.line2);

@@ -16,11 +16,9 @@ inline constexpr const char* kPuzzleFile = "ZAZADE.DAT";
 // Every slot k: five empty texts and the number k. The run sets the current slot to 1.
 void resetTable(PuzzleTable& table);
 
-// The next seven fields of the file open for reading: five texts, a number, a text.
-PuzzleRecord readRecord(RecordFile& file);
-// The same, straight into a slot, whose storage is reused; the trailing text is dropped.
-// What a run stores for a record it does not offer, as applyEntry would with nothing
-// typed.
+// The next seven fields of the file open for reading (five texts, a number, a text),
+// straight into a slot, whose storage is reused; the trailing text is dropped. What a
+// run stores for a record it does not offer, as applyEntry would with nothing typed.
 void readRecord(RecordFile& file, PuzzleSlot& slot);
 // A slot's values as a record: the old values that the puzzle screen shows.
 PuzzleRecord recordOf(const PuzzleSlot& slot);

@@ -101,8 +101,8 @@ TEST_F(FinishRun, WhatTheRunStoredComesFirstAndIsNotCut) {
   RecordFile file(fs);
   file.openForReading(kPuzzleFile);
   table.currentSlot = 1;
-  readRecord(file);
   PuzzleSlot& first = table.slot(1);
+  readRecord(file, first);
   first = {"ABCDEFGHIJKL", "", "", "typed", "", 1};  // as a run may have stored it
   table.currentSlot = 2;
   finishRun(file, table);
