@@ -50,16 +50,15 @@ Folder& folder() {
   return f;
 }
 
-// What a run does with the file: the table reset, every record read into it (the
-// reader's rules, the cut to 9 and 40 characters), the whole table written back
-// upper-cased, flushed and renamed. The table lives from start-up to exit, so its
+// What a run does with the file: every record read into the table (the reader's
+// rules, the cut to 9 and 40 characters), the whole table written back upper-cased,
+// flushed and renamed. The table lives from start-up to exit, so its
 // storage is reused from one run to the next, as here from one iteration to the next.
 void BM_RunOverPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
   vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
   const std::string name = folder().path + "/ZAZADE.DAT";
   for (auto _ : state) {
-    vrxu::resetTable(table);
     vrxu::RecordFile file(disk);
     file.openForReading(name);
     table.currentSlot = 1;

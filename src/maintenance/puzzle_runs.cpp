@@ -31,7 +31,7 @@ bool askYesNo(Console& console, const char* question) {
 void runOverFile(const RunContext& run, Offered offered) {
   Console& console = run.console;
   const FileLock lock(run.fs, kPuzzleFile);  // until the file is rewritten
-  resetTable(run.table);
+  // No reset of the table first: every slot receives a record, or finishRun resets it.
   RecordFile file(run.fs);
   file.openForReading(kPuzzleFile);
   run.table.currentSlot = 1;

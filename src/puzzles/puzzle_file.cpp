@@ -1,5 +1,7 @@
 #include "puzzles/puzzle_file.h"
 
+#include <algorithm>
+
 namespace vrxu {
 
 namespace {
@@ -13,16 +15,16 @@ void cut(std::string& text, std::size_t length) {
 
 }  // namespace
 
-void resetTable(PuzzleTable& table) {
-  float number = 0;
-  for (PuzzleSlot& slot : table.slots) {
+void resetTable(PuzzleTable& table, int fromSlot) {
+  for (int k = std::max(fromSlot, 1); k <= table.slotCount(); ++k) {
+    PuzzleSlot& slot = table.slot(k);
     // clear() keeps each text's storage for the next run
     slot.line1.clear();
     slot.line2.clear();
     slot.line3.clear();
     slot.clue.clear();
     slot.response.clear();
-    slot.number = ++number;
+    slot.number = static_cast<float>(k);
   }
 }
 
@@ -56,6 +58,7 @@ void finishRun(RecordFile& file, PuzzleTable& table) {
     cut(slot.response, kTextLength);
     ++table.currentSlot;
   }
+  resetTable(table, table.currentSlot);
   file.closeFile();
 
   file.openForWriting(kPuzzleFile);

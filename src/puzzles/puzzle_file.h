@@ -13,8 +13,10 @@ namespace vrxu {
 
 inline constexpr const char* kPuzzleFile = "ZAZADE.DAT";
 
-// Every slot k: five empty texts and the number k. The run sets the current slot to 1.
-void resetTable(PuzzleTable& table);
+// Every slot k from `fromSlot` up to the slot count: five empty texts and the number k.
+// A run starts without it: each slot either receives a record or, at the end of
+// finishRun's reading, is reset, so the table holds nothing of an earlier run.
+void resetTable(PuzzleTable& table, int fromSlot = 1);
 
 // The next seven fields of the file open for reading (five texts, a number, a text),
 // straight into a slot, whose storage is reused; the trailing text is dropped. What a
@@ -28,7 +30,8 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table);
 
 // With the file still open for reading and the current slot after the last one the
 // run stored: reads the rest of the file into the following slots (lines cut to 9
-// characters, clue and response to 40, the number as read), closes it, and writes
+// characters, clue and response to 40, the number as read), resets the slots that no
+// record reached, closes the file, and writes
 // slots 1 to the slot count back through the safe replacement, the five texts in
 // upper case and an empty trailing text. Draws nothing.
 void finishRun(RecordFile& file, PuzzleTable& table);

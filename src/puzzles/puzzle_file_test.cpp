@@ -22,7 +22,7 @@ std::string rec(const char* l1, const char* l2, const char* l3, const char* clue
   return GameFolder::record(l1, l2, l3, clue, response, number, trailing);
 }
 
-// A run that stores nothing itself: reset, open, slot 1, then finishRun.
+// A run that stores nothing itself: open, slot 1, then finishRun.
 class FinishRun : public ::testing::Test {
  protected:
   // Runs over ZAZADE.DAT holding `lines` with `slots` slots; the lines afterwards.
@@ -32,7 +32,9 @@ class FinishRun : public ::testing::Test {
   }
   Lines runOverFile(int slots) {
     PuzzleTable table = createPuzzleTable(static_cast<float>(slots));
-    resetTable(table);
+    return runOverFile(table);
+  }
+  Lines runOverFile(PuzzleTable& table) {
     RecordFile file(fs);
     file.openForReading(kPuzzleFile);
     table.currentSlot = 1;
@@ -97,7 +99,6 @@ TEST_F(FinishRun, RewritesTheFileWithExactlySlotCountLines) {
 TEST_F(FinishRun, WhatTheRunStoredComesFirstAndIsNotCut) {
   folder.writePuzzles({rec("OLD", "", "", "", "", "1"), rec("ABCDEFGHIJKL", "", "", "", "", "2")});
   PuzzleTable table = createPuzzleTable(3);
-  resetTable(table);
   RecordFile file(fs);
   file.openForReading(kPuzzleFile);
   table.currentSlot = 1;
@@ -110,6 +111,17 @@ TEST_F(FinishRun, WhatTheRunStoredComesFirstAndIsNotCut) {
             (Lines{rec("ABCDEFGHIJKL", "", "", "TYPED", "", "1"),
                    rec("ABCDEFGHI", "", "", "", "", "2"), GameFolder::blankRecord(3)}));
   EXPECT_EQ(table.slot(1).clue, "typed");  // only the written copy is upper case
+}
+
+TEST_F(FinishRun, NothingOfAnEarlierRunStaysInTheTable) {
+  PuzzleTable table = createPuzzleTable(4);
+  folder.writePuzzles({rec("A", "", "", "", "", "1"), rec("B", "", "", "", "", "2"),
+                       rec("C", "", "", "X", "", "7"), rec("D", "", "", "", "", "4")});
+  runOverFile(table);
+  // Another tool shortens the file between two runs.
+  folder.writePuzzles({rec("E", "", "", "", "", "1")});
+  EXPECT_EQ(runOverFile(table), (Lines{rec("E", "", "", "", "", "1"), GameFolder::blankRecord(2),
+                                       GameFolder::blankRecord(3), GameFolder::blankRecord(4)}));
 }
 
 TEST_F(FinishRun, ReadFailuresLeaveTheFileAsItWas) {
@@ -183,6 +195,11 @@ TEST(PuzzleTableReset, EmptySlotsNumberedByTheirPlace) {
     EXPECT_EQ(table.slot(k).clue, "");
     EXPECT_EQ(table.slot(k).number, static_cast<float>(k));
   }
+  table.slot(1) = table.slot(3) = {"A", "B", "C", "D", "E", 9};
+  resetTable(table, 3);  // from slot 3 on
+  EXPECT_EQ(table.slot(1).line1, "A");
+  EXPECT_EQ(table.slot(3).line1, "");
+  EXPECT_EQ(table.slot(3).number, 3.0f);
 }
 
 }  // namespace
