@@ -12,9 +12,12 @@
 namespace vrxu {
 
 std::size_t writeNumberText(float value, char* out) {
-  if (std::fabs(value) <= 9999999.0f && value == std::trunc(value)) {
-    return static_cast<std::size_t>(
-        std::to_chars(out, out + kMaxNumberText, static_cast<int>(value)).ptr - out);
+  // Whole numbers of up to seven digits (every slot number): their digits at once.
+  if (std::fabs(value) <= 9999999.0f) {
+    const int whole = static_cast<int>(value);
+    if (static_cast<float>(whole) == value) {
+      return static_cast<std::size_t>(std::to_chars(out, out + kMaxNumberText, whole).ptr - out);
+    }
   }
   const std::string text = numberText(value);
   std::copy(text.begin(), text.end(), out);

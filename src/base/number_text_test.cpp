@@ -162,9 +162,12 @@ TEST(NumberText, AgreesWithExactReference) {
   }
   int mismatches = 0;
   for (float f : sample) {
-    if (numberText(f) != referenceNumberText(f) && ++mismatches <= 10) {
-      ADD_FAILURE() << std::hexfloat << f << ": " << numberText(f) << " vs "
-                    << referenceNumberText(f);
+    char written[kMaxNumberText];
+    const std::string inPlace(written, writeNumberText(f, written));
+    if ((numberText(f) != referenceNumberText(f) || inPlace != numberText(f)) &&
+        ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << f << ": " << numberText(f) << " and " << inPlace
+                    << " vs " << referenceNumberText(f);
     }
   }
   EXPECT_EQ(mismatches, 0) << "of " << sample.size();
@@ -174,8 +177,11 @@ TEST(NumberText, WholeNumbersArePlainAndReadBackExactly) {
   for (int n = -9999999; n <= 9999999; ++n) {
     const float value = static_cast<float>(n);
     const std::string text = numberText(value);
-    if (text != std::to_string(n) || parseNumberField(text) != value) {
-      FAIL() << n << " gives " << text;
+    char written[kMaxNumberText];
+    const std::size_t length = writeNumberText(value, written);
+    if (text != std::to_string(n) || std::string_view(written, length) != text ||
+        parseNumberField(text) != value) {
+      FAIL() << n << " gives " << text << " and " << std::string_view(written, length);
     }
   }
 }

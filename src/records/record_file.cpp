@@ -405,6 +405,25 @@ std::string_view RecordFile::textValue() {
 }
 
 float RecordFile::readNumber() {
+  // The common case at once: up to seven digits, exact as they stand, that a comma or
+  // a line end follows (as in every line this program writes).
+  const std::size_t size = data_.size();
+  const std::size_t start = pos_;
+  std::size_t end = start;
+  int whole = 0;
+  for (; end < size && end - start < 8 && data_[end] >= '0' && data_[end] <= '9'; ++end) {
+    whole = whole * 10 + (data_[end] - '0');
+  }
+  if (end > start && end - start <= 7 && end < size) {
+    if (data_[end] == ',') {
+      pos_ = end + 1;
+      return static_cast<float>(whole);
+    }
+    if (end + 1 < size && data_[end] == '\r' && data_[end + 1] == '\n') {
+      pos_ = end + 2;
+      return static_cast<float>(whole);
+    }
+  }
   bool quoted = false;
   const std::string_view bytes = readField(true, quoted);
   try {

@@ -48,6 +48,10 @@ TEST(RecordReader, Fields) {
   } cases[] = {
       {"blank record", blank3, "TTTTTNTE", {"", "", "", "", "", "3", "", "end"}},
       {"number", "3", "N", {"3"}},
+      {"seven digits, eight digits",
+       "0001234,1234567\r\n12345678,7654321\r",
+       "NNNNE",
+       {"1234", "1234567", "1.234568E+07", "7654321", "end"}},
       {"number between blanks", " 3 ,4", "NN", {"3", "4"}},
       {"3.0 +3 3E0 30E-1", "3.0,+3,3E0,30E-1", "NNNN", {"3", "3", "3", "3"}},
       {"trailing letters", "3abc,4", "NN", {"3", "4"}},
