@@ -153,8 +153,11 @@ void RecordFile::openForWriting(const std::string& name) {
   fd_ = fd;
   temp_ = pattern;
   target_ = target;
-  buffer_.clear();
-  buffer_.reserve(kWriteBuffer + 1024);
+  if (bufferRoom_ < kWriteBuffer) {
+    buffer_.reset(new char[kWriteBuffer]);
+    bufferRoom_ = kWriteBuffer;
+  }
+  buffered_ = 0;
   mode_ = Mode::kWriting;
   if (fs_.fchmod(fd_, mode) != 0) failWrite(errno, FileAction::kOpenForWriting);
   if (exists) (void)fs_.fchown(fd_, info.st_uid, info.st_gid);  // best effort, as the owner
@@ -173,15 +176,21 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
     const auto* text = std::get_if<std::string_view>(&item);
     room += text != nullptr ? text->size() + 2 : kMaxNumberText;
   }
-  const std::size_t at = buffer_.size();
-  buffer_.resize(at + room);
-  char* out = buffer_.data() + at;
+  if (buffered_ + room > bufferRoom_) {
+    flushBuffer();
+    if (room > bufferRoom_) {  // a line longer than the whole buffer
+      buffer_.reset(new char[room]);
+      bufferRoom_ = room;
+    }
+  }
+  char* out = buffer_.get() + buffered_;
   bool first = true;
   for (const Item& item : items) {
     if (!first) *out++ = ',';
     first = false;
     if (const auto* text = std::get_if<std::string_view>(&item)) {
       *out++ = '"';
+#pragma GCC unroll 8
       for (const char c : *text) *out++ = map[static_cast<unsigned char>(c)];
       *out++ = '"';
     } else {
@@ -190,20 +199,19 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
   }
   *out++ = '\r';
   *out++ = '\n';
-  buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
-  if (buffer_.size() >= kWriteBuffer) flushBuffer();
+  buffered_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
 void RecordFile::flushBuffer() {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t wrote = fs_.write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < buffered_) {
+    const ssize_t wrote = fs_.write(fd_, buffer_.get() + done, buffered_ - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) failWrite(errno, FileAction::kWrite);
     if (wrote == 0) failWrite(ENOSPC, FileAction::kWrite);
     done += static_cast<std::size_t>(wrote);
   }
-  buffer_.clear();
+  buffered_ = 0;
 }
 
 void RecordFile::closeFile() {
@@ -241,7 +249,7 @@ void RecordFile::discardWrite() noexcept {
   fd_ = -1;
   if (!temp_.empty()) fs_.unlink(temp_.c_str());
   temp_.clear();
-  buffer_.clear();
+  buffered_ = 0;
   mode_ = Mode::kClosed;
 }
 

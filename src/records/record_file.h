@@ -64,7 +64,7 @@ class RecordFile {
   // unquoted text or a number. They lie in data_, or in field_ where bytes had to be
   // dropped; valid until the next read. `quoted` tells a quoted text.
   std::string_view readField(bool number, bool& quoted);
-  std::string_view textValue();
+  [[gnu::always_inline]] inline std::string_view textValue();
   std::string_view anyTextValue();  // every other case, by the reader's rules
   // A read on a file not open for reading, or at the end of data.
   [[noreturn]] void failRead() const;
@@ -90,7 +90,9 @@ class RecordFile {
   int fd_ = -1;
   std::string target_;  // the file that the new version replaces
   std::string temp_;    // the new version, until it is renamed
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // lines not yet written, filled in place
+  std::size_t bufferRoom_ = 0;
+  std::size_t buffered_ = 0;
 };
 
 }  // namespace vrxu

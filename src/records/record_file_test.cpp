@@ -127,6 +127,22 @@ TEST(RecordWriter, TextsInUpperCase) {
   EXPECT_EQ(text, "abc xyz, \"q\" \x1a\xe1@[`{");  // the caller's text is untouched
 }
 
+TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
+  TempDir dir;
+  SystemFileSystem disk;
+  RecordFile file(disk);
+  file.openForWriting("T.DAT");
+  const std::string longText(300000, 'x');  // longer than the lines kept before a write
+  std::string expected;
+  for (int k = 1; k <= 2000; ++k) {
+    const std::string text = k == 1000 ? longText : std::to_string(k);
+    file.writeRecord({text, static_cast<float>(k)});
+    expected += "\"" + text + "\"," + std::to_string(k) + "\r\n";
+  }
+  file.closeFile();
+  EXPECT_TRUE(dir.read("T.DAT") == expected);
+}
+
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
   TempDir dir;
   const std::vector<std::string> texts = {"  lead, and trail  ",
