@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,16 +56,17 @@ Folder& folder() {
 // rules, the cut to 9 and 40 characters), the whole table written back upper-cased,
 // flushed and renamed. The table lives from start-up to exit, so its
 // storage is reused from one run to the next, as here from one iteration to the next.
+void runOverPuzzleFile(vrxu::FileSystem& disk, vrxu::PuzzleTable& table) {
+  vrxu::RecordFile file(disk);
+  file.openForReading(folder().path + "/ZAZADE.DAT");
+  table.currentSlot = 1;
+  vrxu::finishRun(file, table);
+}
+
 void BM_RunOverPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
   vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
-  const std::string name = folder().path + "/ZAZADE.DAT";
-  for (auto _ : state) {
-    vrxu::RecordFile file(disk);
-    file.openForReading(name);
-    table.currentSlot = 1;
-    vrxu::finishRun(file, table);
-  }
+  for (auto _ : state) runOverPuzzleFile(disk, table);
 }
 BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 
@@ -109,10 +112,10 @@ BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
 
 // The floor: read the bytes, write them to a temporary file, fsync, rename, fsync
 // the folder.
-void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
+void minimalCopy() {
   const std::string name = folder().path + "/ZAZADE.DAT";
   const std::string temp = folder().path + "/.copy";
-  for (auto _ : state) {
+  {
     const int in = ::open(name.c_str(), O_RDONLY);
     std::string bytes;
     char buffer[65536];
@@ -128,6 +131,10 @@ void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
+  for (auto _ : state) minimalCopy();
 }
 BENCHMARK(BM_MinimalCopyWithFlushAndRename)->Unit(benchmark::kMillisecond);
 
@@ -150,6 +157,44 @@ void BM_NumberTextWholeNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberTextWholeNumbers);
 
+// The run beside the floor in alternating pairs, so that both meet the same disk and
+// the same load on the machine: the median of each and of the pairs' ratios.
+void printRunBesideFloor() {
+  constexpr int kPairs = 41;
+  using Clock = std::chrono::steady_clock;
+  const auto millis = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  vrxu::SystemFileSystem disk;
+  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
+  runOverPuzzleFile(disk, table);  // the table's texts get their storage, as in a session
+  std::vector<double> runs, floors, ratios;
+  for (int k = 0; k < kPairs; ++k) {
+    const Clock::time_point start = Clock::now();
+    runOverPuzzleFile(disk, table);
+    const Clock::time_point between = Clock::now();
+    minimalCopy();
+    const Clock::time_point end = Clock::now();
+    runs.push_back(millis(between - start));
+    floors.push_back(millis(end - between));
+    ratios.push_back(runs.back() / floors.back());
+  }
+  std::printf(
+      "\nRun over the puzzle file beside the copy floor, %d alternating pairs:\n"
+      "  run %.2f ms, floor %.2f ms (medians); ratio %.2f (median of the pairs), goal 2\n",
+      kPairs, median(runs), median(floors), median(ratios));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  printRunBesideFloor();
+  benchmark::Shutdown();
+}
