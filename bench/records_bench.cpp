@@ -3,6 +3,7 @@
 // the same bytes with the same flush and rename; and the number text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,26 +112,26 @@ void BM_WritePuzzleFile(benchmark::State& state) {
 BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
 
 // The floor: read the bytes, write them to a temporary file, fsync, rename, fsync
-// the folder.
+// the folder. One read into a buffer of the file's size, kept from one copy to the
+// next (as the run keeps its table), so that the floor pays no page faults either.
 void minimalCopy() {
   const std::string name = folder().path + "/ZAZADE.DAT";
   const std::string temp = folder().path + "/.copy";
-  {
-    const int in = ::open(name.c_str(), O_RDONLY);
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
-    ::close(in);
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      std::abort();
-    ::fsync(out);
-    ::close(out);
-    ::rename(temp.c_str(), name.c_str());
-    const int dir = ::open(folder().path.c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dir);
-    ::close(dir);
-  }
+  static std::vector<char> bytes;
+  const int in = ::open(name.c_str(), O_RDONLY);
+  struct stat info;
+  if (in < 0 || ::fstat(in, &info) != 0) std::abort();
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::close(in);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::fsync(out);
+  ::close(out);
+  ::rename(temp.c_str(), name.c_str());
+  const int dir = ::open(folder().path.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(dir);
+  ::close(dir);
 }
 
 void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {

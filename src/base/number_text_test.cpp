@@ -166,8 +166,8 @@ TEST(NumberText, AgreesWithExactReference) {
     const std::string inPlace(written, writeNumberText(f, written));
     if ((numberText(f) != referenceNumberText(f) || inPlace != numberText(f)) &&
         ++mismatches <= 10) {
-      ADD_FAILURE() << std::hexfloat << f << ": " << numberText(f) << " and " << inPlace
-                    << " vs " << referenceNumberText(f);
+      ADD_FAILURE() << std::hexfloat << f << ": " << numberText(f) << " and " << inPlace << " vs "
+                    << referenceNumberText(f);
     }
   }
   EXPECT_EQ(mismatches, 0) << "of " << sample.size();

@@ -6,15 +6,7 @@
 
 namespace vrxu {
 
-PuzzleSlot& PuzzleTable::slot(int k) {
-  if (k < 1 || k > slotCount()) throw FatalError(messages::kSubscriptOutOfRange);
-  return slots[static_cast<std::size_t>(k - 1)];
-}
-
-const PuzzleSlot& PuzzleTable::slot(int k) const {
-  if (k < 1 || k > slotCount()) throw FatalError(messages::kSubscriptOutOfRange);
-  return slots[static_cast<std::size_t>(k - 1)];
-}
+void PuzzleTable::failSubscript() { throw FatalError(messages::kSubscriptOutOfRange); }
 
 PuzzleTable createPuzzleTable(float slotCount) {
   const float rounded = std::nearbyint(slotCount);

@@ -30,8 +30,17 @@ struct PuzzleTable {
 
   int slotCount() const { return static_cast<int>(slots.size()); }
   // Slot k, 1 to the slot count; any other k throws FatalError("Subscript out of range").
-  PuzzleSlot& slot(int k);
-  const PuzzleSlot& slot(int k) const;
+  PuzzleSlot& slot(int k) {
+    if (k < 1 || k > slotCount()) failSubscript();
+    return slots[static_cast<std::size_t>(k - 1)];
+  }
+  const PuzzleSlot& slot(int k) const {
+    if (k < 1 || k > slotCount()) failSubscript();
+    return slots[static_cast<std::size_t>(k - 1)];
+  }
+
+ private:
+  [[noreturn]] static void failSubscript();
 };
 
 // Empty slots numbered 1 up to the slot count, rounded to a whole number with halves

@@ -172,10 +172,7 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
   const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
   // Room for the longest line these items can make, filled in place, then cut to size.
   std::size_t room = items.size() + 1;  // the commas between the items, CR and LF
-  for (const Item& item : items) {
-    const auto* text = std::get_if<std::string_view>(&item);
-    room += text != nullptr ? text->size() + 2 : kMaxNumberText;
-  }
+  for (const Item& item : items) room += item.isNumber ? kMaxNumberText : item.text.size() + 2;
   if (buffered_ + room > bufferRoom_) {
     flushBuffer();
     if (room > bufferRoom_) {  // a line longer than the whole buffer
@@ -188,13 +185,13 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
   for (const Item& item : items) {
     if (!first) *out++ = ',';
     first = false;
-    if (const auto* text = std::get_if<std::string_view>(&item)) {
+    if (item.isNumber) {
+      out += writeNumberText(item.number, out);
+    } else {
       *out++ = '"';
 #pragma GCC unroll 8
-      for (const char c : *text) *out++ = map[static_cast<unsigned char>(c)];
+      for (const char c : item.text) *out++ = map[static_cast<unsigned char>(c)];
       *out++ = '"';
-    } else {
-      out += writeNumberText(std::get<float>(item), out);
     }
   }
   *out++ = '\r';
@@ -257,8 +254,6 @@ void RecordFile::failWrite(int error, FileAction action) {
   discardWrite();
   throw FatalError(fileErrorMessage(error, action), name_);
 }
-
-bool RecordFile::atEnd() const { return mode_ != Mode::kReading || pos_ >= data_.size(); }
 
 void RecordFile::skipBlanks() {
   while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
@@ -361,41 +356,7 @@ std::string RecordFile::readText() {
   return text;
 }
 
-void RecordFile::readText(std::string& text) {
-  text.clear();
-  text += textValue();
-}
-
-void RecordFile::skipText() { textValue(); }
-
-// The value of the next text field, valid until the next read.
-std::string_view RecordFile::textValue() {
-  // The common case at once: a quoted text, with no zero byte to drop, that a comma or
-  // a line end follows (as in every line this program writes). Anything else takes
-  // the general way below.
-  const std::size_t size = data_.size();
-  if (pos_ < size && data_[pos_] == '"' && !hasZeros_) {
-    const char* const data = data_.data();
-    const std::size_t start = pos_ + 1;
-    const void* found = std::memchr(data + start, '"', size - start);
-    if (found != nullptr) {
-      const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      const std::string_view value(data + start, close - start);
-      if (close + 1 < size && data[close + 1] == ',') {
-        pos_ = close + 2;
-        return value;
-      }
-      if (close + 2 < size && data[close + 1] == '\r' && data[close + 2] == '\n') {
-        pos_ = close + 3;
-        return value;
-      }
-    }
-  }
-  return anyTextValue();
-}
-
-// Kept out of line, so that the common case above stays short.
-[[gnu::noinline]] std::string_view RecordFile::anyTextValue() {
+std::string_view RecordFile::anyTextValue() {
   bool quoted = false;
   const std::string_view bytes = readField(false, quoted);
   if (quoted) return bytes;

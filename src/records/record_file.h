@@ -8,11 +8,11 @@
 // files are data files: a device, a FIFO or a folder is refused at open.
 #pragma once
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "base/fatal_error.h"
 #include "records/file_system.h"
@@ -21,8 +21,16 @@ namespace vrxu {
 
 class RecordFile {
  public:
-  // A field to write: a text (the caller's bytes, not copied) or a number.
-  using Item = std::variant<std::string_view, float>;
+  // A field to write: a text (the caller's bytes, not copied) or a number. Made
+  // from either without a cast, so that a record is written as the list of its values.
+  struct Item {
+    Item(std::string_view value) : text(value) {}
+    Item(const std::string& value) : text(value) {}
+    Item(float value) : number(value), isNumber(true) {}
+    std::string_view text;
+    float number = 0;
+    bool isNumber = false;
+  };
 
   explicit RecordFile(FileSystem& fs);
   ~RecordFile();
@@ -46,10 +54,14 @@ class RecordFile {
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
 
   std::string readText();
-  void readText(std::string& text);  // the same, into `text`, reusing its storage
-  void skipText();                   // reads a text field and drops it
-  float readNumber();                // a value beyond the single-precision range: "Overflow"
-  bool atEnd() const;                // no byte left, or the next byte is 26 (Ctrl-Z)
+  void readText(std::string& text) {  // the same, into `text`, reusing its storage
+    text.clear();
+    text += textValue();
+  }
+  void skipText() { textValue(); }  // reads a text field and drops it
+  float readNumber();               // a value beyond the single-precision range: "Overflow"
+  // No byte left, or the next byte is 26 (Ctrl-Z).
+  bool atEnd() const { return mode_ != Mode::kReading || pos_ >= data_.size(); }
 
   // Reading: forgets the file. Writing: flushes, syncs and renames the new version
   // into place. Does nothing when no file is open.
@@ -64,8 +76,31 @@ class RecordFile {
   // unquoted text or a number. They lie in data_, or in field_ where bytes had to be
   // dropped; valid until the next read. `quoted` tells a quoted text.
   std::string_view readField(bool number, bool& quoted);
-  [[gnu::always_inline]] inline std::string_view textValue();
-  std::string_view anyTextValue();  // every other case, by the reader's rules
+  // The value of the next text field, valid until the next read. The common case is
+  // taken here, inline, as every field of every record comes this way: a quoted text,
+  // with no zero byte to drop, that a comma or a line end follows (as in every line
+  // this program writes). Anything else takes anyTextValue, by the reader's rules.
+  std::string_view textValue() {
+    const std::size_t size = data_.size();
+    if (pos_ < size && data_[pos_] == '"' && !hasZeros_) {
+      const char* const data = data_.data();
+      const std::size_t start = pos_ + 1;
+      const void* found = std::memchr(data + start, '"', size - start);
+      if (found != nullptr) {
+        const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        if (close + 1 < size && data[close + 1] == ',') {
+          pos_ = close + 2;
+          return {data + start, close - start};
+        }
+        if (close + 2 < size && data[close + 1] == '\r' && data[close + 2] == '\n') {
+          pos_ = close + 3;
+          return {data + start, close - start};
+        }
+      }
+    }
+    return anyTextValue();
+  }
+  std::string_view anyTextValue();
   // A read on a file not open for reading, or at the end of data.
   [[noreturn]] void failRead() const;
   void requireClosed(const std::string& name) const;
@@ -88,8 +123,8 @@ class RecordFile {
 
   // Writing.
   int fd_ = -1;
-  std::string target_;  // the file that the new version replaces
-  std::string temp_;    // the new version, until it is renamed
+  std::string target_;              // the file that the new version replaces
+  std::string temp_;                // the new version, until it is renamed
   std::unique_ptr<char[]> buffer_;  // lines not yet written, filled in place
   std::size_t bufferRoom_ = 0;
   std::size_t buffered_ = 0;
