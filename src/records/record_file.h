@@ -8,6 +8,8 @@
 // files are data files: a device, a FIFO or a folder is refused at open.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -85,9 +87,8 @@ class RecordFile {
     if (pos_ < size && data_[pos_] == '"' && !hasZeros_) {
       const char* const data = data_.data();
       const std::size_t start = pos_ + 1;
-      const void* found = std::memchr(data + start, '"', size - start);
-      if (found != nullptr) {
-        const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const std::size_t close = findByte(data, start, size, '"');
+      if (close < size) {
         if (close + 1 < size && data[close + 1] == ',') {
           pos_ = close + 2;
           return {data + start, close - start};
@@ -101,6 +102,30 @@ class RecordFile {
     return anyTextValue();
   }
   std::string_view anyTextValue();
+
+  // The place of the first byte `wanted` in data[from, size), or size if none is there.
+  // Texts are short, so the search is inline, eight bytes at a time: XORed with
+  // `wanted` in every byte, a word holds a zero byte where `wanted` was, and the
+  // lowest bit of (x - 0x01..01) & ~x & 0x80..80 marks the first one (on little-endian
+  // machines; others go a byte at a time).
+  static std::size_t findByte(const char* data, std::size_t from, std::size_t size,
+                              char wanted) {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+      const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(wanted);
+      for (; from + 8 <= size; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + from, 8);
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t zeros = (x - kEachByte) & ~x & (kEachByte << 7);
+        if (zeros != 0) return from + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+      }
+    }
+    for (; from < size; ++from) {
+      if (data[from] == wanted) return from;
+    }
+    return size;
+  }
   // A read on a file not open for reading, or at the end of data.
   [[noreturn]] void failRead() const;
   void requireClosed(const std::string& name) const;

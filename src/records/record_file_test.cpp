@@ -101,6 +101,26 @@ TEST(RecordReader, Fields) {
   }
 }
 
+// The closing quote found wherever it falls among the bytes searched together, and
+// its absence up to the last byte of the data. Commas throughout, so that a place
+// taken a byte off, or a byte taken for a quote, would still look like a field's end.
+TEST(RecordReader, QuotedTextsOfEveryLength) {
+  std::string everyByte;  // every byte a quoted text can hold, each before a comma
+  for (int b = 1; b < 256; ++b) {
+    if (b == '"' || b == 26) continue;
+    everyByte += static_cast<char>(b);
+    everyByte += ',';
+  }
+  std::vector<std::string> texts = {everyByte};
+  for (std::size_t length = 0; length <= 25; ++length) texts.emplace_back(length, ',');
+  for (const std::string& text : texts) {
+    const std::string unclosed = text + "y";
+    EXPECT_EQ(readScript("\"" + text + "\",,\"" + text + "\"\r\n\"" + unclosed, "TTTTE"),
+              (Results{text, "", text, unclosed, "end"}))
+        << text.size();
+  }
+}
+
 TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
   TempDir dir;
   SystemFileSystem disk;
