@@ -108,8 +108,7 @@ class RecordFile {
   // `wanted` in every byte, a word holds a zero byte where `wanted` was, and the
   // lowest bit of (x - 0x01..01) & ~x & 0x80..80 marks the first one (on little-endian
   // machines; others go a byte at a time).
-  static std::size_t findByte(const char* data, std::size_t from, std::size_t size,
-                              char wanted) {
+  static std::size_t findByte(const char* data, std::size_t from, std::size_t size, char wanted) {
     if constexpr (std::endian::native == std::endian::little) {
       constexpr std::uint64_t kEachByte = 0x0101010101010101u;
       const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(wanted);
