@@ -31,9 +31,9 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table);
 // With the file still open for reading and the current slot after the last one the
 // run stored: reads the rest of the file into the following slots (lines cut to 9
 // characters, clue and response to 40, the number as read), resets the slots that no
-// record reached, closes the file, and writes
-// slots 1 to the slot count back through the safe replacement, the five texts in
-// upper case and an empty trailing text. Draws nothing.
+// record reached, closes the file, and writes slots 1 to the slot count back through
+// the safe replacement, the five texts in upper case and an empty trailing text.
+// Draws nothing.
 void finishRun(RecordFile& file, PuzzleTable& table);
 
 }  // namespace vrxu

@@ -170,7 +170,7 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
                            ", which is not open for writing");
   }
   const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
-  // Room for the longest line these items can make, filled in place, then cut to size.
+  // Room for the longest line these items can make, so that it is built in place.
   std::size_t room = items.size() + 1;  // the commas between the items, CR and LF
   for (const Item& item : items) room += item.isNumber ? kMaxNumberText : item.text.size() + 2;
   if (buffered_ + room > bufferRoom_) {
