@@ -7,6 +7,7 @@
 
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 
 namespace vrxu {
@@ -24,9 +25,7 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 class EntryForm : public ::testing::Test {
  protected:
   EntryForm() : console(terminal), allowed(buildAllowedCharacters()) {
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
+    testing::startEditorScreen(console);
     record = {"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I UNDERSTAND", 3, ""};
   }
   // The puzzle screen, then the form with `flag` and the keys (ScriptedTerminal's

@@ -7,6 +7,7 @@
 
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 
 namespace vrxu {
@@ -27,9 +28,7 @@ const std::string kBlank80(80, ' ');
 class FieldEditor : public ::testing::Test {
  protected:
   FieldEditor() : console(terminal), allowed(buildAllowedCharacters()) {
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
+    testing::startEditorScreen(console);
   }
   // Each key pressed once the editor waits; a field at row 10 from column 50.
   FieldResult edit(const Keys& pressed, int maximum, FieldMode mode) {

@@ -7,6 +7,7 @@
 #include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
@@ -20,11 +21,7 @@ const std::string kEnter(1, keys::kEnter);
 
 class HelpViewer : public ::testing::Test {
  protected:
-  HelpViewer() : console(terminal) {
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
-  }
+  HelpViewer() : console(terminal) { testing::startEditorScreen(console); }
 
   // The text of `frame` at a row from a column, `length` characters.
   static bool rowEmpty(const Frame& frame, int row) {

@@ -5,6 +5,7 @@
 #include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
@@ -22,9 +23,7 @@ const std::string kFilled = GameFolder::record("  STAND  ", "", "", "CLUE", "RES
 class ClearAll : public ::testing::Test {
  protected:
   ClearAll() : console(terminal) {
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
+    testing::startEditorScreen(console);
     state.userPuzzlePosition = 5;
     folder.writePuzzles({kFilled, kFilled});
   }

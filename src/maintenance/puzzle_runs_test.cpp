@@ -10,6 +10,7 @@
 #include "console/scripted_terminal.h"
 #include "maintenance/clear_all.h"
 #include "records/file_lock.h"
+#include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
@@ -34,9 +35,7 @@ std::string free(int number, const char* clue = "") {
 class PuzzleRuns : public ::testing::Test {
  protected:
   PuzzleRuns() : console(terminal), allowed(buildAllowedCharacters()) {
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
+    testing::startEditorScreen(console);
   }
   void press(const Lines& keys) { terminal.pressEach(keys); }
   void add(int slots, const Lines& keys = {}) { runWith(slots, keys, addPuzzles); }

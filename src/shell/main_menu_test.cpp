@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
@@ -32,9 +33,7 @@ class MainMenu : public ::testing::Test {
     dir.write("VRX.EXE", "#!/bin/sh\n");
     ::chmod("VRX.EXE", 0755);
     state = loadGameState(fs);
-    console.setDisplayMode();
-    console.setColours(14, 8);
-    console.clearScreen();
+    testing::startEditorScreen(console);
   }
 
   TempDir dir;
