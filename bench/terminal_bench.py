@@ -257,37 +257,27 @@ def main():
     p.stop()
 
     print("Idle for %d s (CPU, wake-ups)" % IDLE_SECONDS)
+    # Each step: the keys, what shows that they were taken, and the wait measured there.
+    walk = [
+        (b"", MENU_DONE, "at the menu"),
+        (b"a", [b"New Clue"], "in a field"),
+        (b"\r\r\r\r\r", [b"Add More Puzzles?"], "at Add More Puzzles?"),
+        (b"n", MENU_DONE, None),
+        (b"b", [b"Change this puzzle?"], "at Change this puzzle?"),
+        # only what changed reaches the terminal: "Change" stands already
+        (b"n", [b"More Puzzles?  y/n"], "at Change More Puzzles?"),
+        (b"n", MENU_DONE, None),
+        (b"c", [b"Erase all user puzzles?"], "at Erase all user puzzles?"),
+    ]
     waits = []
     p = Pty([vrxu], small)
-    p.read_until(MENU_DONE)
-    p.quiet()
-    waits.append(("at the menu", p.cpu_and_wakeups(IDLE_SECONDS)))
-    p.send(b"a")
-    p.read_until([b"New Clue"])
-    p.quiet()
-    waits.append(("in a field", p.cpu_and_wakeups(IDLE_SECONDS)))
-    p.send(b"\r\r\r\r\r")
-    p.read_until([b"Add More Puzzles?"])
-    p.quiet()
-    waits.append(("at Add More Puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
-    p.send(b"n")
-    p.read_until(MENU_DONE)
-    p.quiet()
-    p.send(b"b")
-    p.read_until([b"Change this puzzle?"])
-    p.quiet()
-    waits.append(("at Change this puzzle?", p.cpu_and_wakeups(IDLE_SECONDS)))
-    p.send(b"n")
-    p.read_until([b"More Puzzles?  y/n"])  # only what changed: "Change" stands already
-    p.quiet()
-    waits.append(("at Change More Puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
-    p.send(b"n")
-    p.read_until(MENU_DONE)
-    p.quiet()
-    p.send(b"c")
-    p.read_until([b"Erase all user puzzles?"])
-    p.quiet()
-    waits.append(("at Erase all user puzzles?", p.cpu_and_wakeups(IDLE_SECONDS)))
+    for keys, shown, name in walk:
+        if keys:
+            p.send(keys)
+        p.read_until(shown)
+        p.quiet()
+        if name:
+            waits.append((name, p.cpu_and_wakeups(IDLE_SECONDS)))
     p.stop()
     for name, (cpu, wakeups) in waits:
         print("  %-30s %6.3f s CPU  %3d wake-ups  (goal: at most 0.01 s and 5)"
