@@ -374,27 +374,23 @@ std::string_view RecordFile::anyTextValue() {
 }
 
 float RecordFile::readNumber() {
-  // The common case at once: up to seven digits, exact as they stand, that a comma or
-  // a line end follows (as in every line this program writes).
+  // The common case at once: digits that a comma or a line end follows (as in every
+  // line this program writes) are the field as they stand. Anything else is gathered
+  // by the reader's rules.
   const std::size_t size = data_.size();
-  const std::size_t start = pos_;
-  std::size_t end = start;
-  int whole = 0;
-  for (; end < size && end - start < 8 && data_[end] >= '0' && data_[end] <= '9'; ++end) {
-    whole = whole * 10 + (data_[end] - '0');
+  std::size_t end = pos_;
+  while (end < size && data_[end] >= '0' && data_[end] <= '9') ++end;
+  std::size_t separator = 0;
+  if (end > pos_ && end < size && data_[end] == ',') separator = 1;
+  if (end > pos_ && end + 1 < size && data_[end] == '\r' && data_[end + 1] == '\n') separator = 2;
+  std::string_view bytes;
+  if (separator != 0) {
+    bytes = data_.substr(pos_, end - pos_);
+    pos_ = end + separator;
+  } else {
+    bool quoted = false;
+    bytes = readField(true, quoted);
   }
-  if (end > start && end - start <= 7 && end < size) {
-    if (data_[end] == ',') {
-      pos_ = end + 1;
-      return static_cast<float>(whole);
-    }
-    if (end + 1 < size && data_[end] == '\r' && data_[end + 1] == '\n') {
-      pos_ = end + 2;
-      return static_cast<float>(whole);
-    }
-  }
-  bool quoted = false;
-  const std::string_view bytes = readField(true, quoted);
   try {
     return parseNumberField(bytes);
   } catch (const FatalError& e) {
