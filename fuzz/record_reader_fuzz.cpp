@@ -1,11 +1,15 @@
-// Reads a random byte stream through a random sequence of readText, readNumber and
-// atEnd. The first bytes of the input choose the sequence; the rest is the file.
+// Reads a random byte stream through a random sequence of readText, readNumber, atEnd,
+// startRecord and recordLine. The first bytes of the input choose the sequence; the
+// rest is the file. Whenever recordLine gives a line, writing the values read since
+// startRecord must give exactly its bytes.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/fatal_error.h"
 #include "records/record_file.h"
@@ -31,6 +35,64 @@ const std::string& folder() {
   return instance.path;
 }
 
+// The system's files, except that what is written is kept here, and the new version
+// is dropped instead of renamed.
+class KeepsWrites final : public vrxu::FileSystem {
+ public:
+  std::string written;
+  int open(const char* p, int f, mode_t m) override { return disk_.open(p, f, m); }
+  ssize_t read(int fd, void* b, size_t n) override { return disk_.read(fd, b, n); }
+  ssize_t write(int, const void* b, size_t n) override {
+    written.append(static_cast<const char*>(b), n);
+    return static_cast<ssize_t>(n);
+  }
+  int fsync(int) override { return 0; }
+  int close(int fd) override { return disk_.close(fd); }
+  int mkostemp(char* t, int f) override { return disk_.mkostemp(t, f); }
+  int fchmod(int fd, mode_t m) override { return disk_.fchmod(fd, m); }
+  int fchown(int fd, uid_t o, gid_t g) override { return disk_.fchown(fd, o, g); }
+  int fstat(int fd, struct stat* i) override { return disk_.fstat(fd, i); }
+  int lstat(const char* p, struct stat* i) override { return disk_.lstat(p, i); }
+  int stat(const char* p, struct stat* i) override { return disk_.stat(p, i); }
+  int access(const char* p, int m) override { return disk_.access(p, m); }
+  ssize_t readlink(const char* p, char* b, size_t n) override { return disk_.readlink(p, b, n); }
+  int rename(const char* from, const char*) override { return disk_.unlink(from); }
+  int unlink(const char* p) override { return disk_.unlink(p); }
+  int flock(int fd, int o) override { return disk_.flock(fd, o); }
+  bool listFolder(const std::string& f, std::vector<std::string>& n) override {
+    return disk_.listFolder(f, n);
+  }
+
+ private:
+  vrxu::SystemFileSystem disk_;
+};
+
+struct Value {
+  std::string text;
+  float number = 0;
+  bool isNumber = false;
+};
+
+// The line writeRecord writes for `values`: each value written alone, as a record of
+// its own whose CR LF is then dropped, and these joined by commas.
+std::string writtenLine(const std::vector<Value>& values, vrxu::RecordFile::TextCase textCase) {
+  std::string line;
+  for (const Value& value : values) {
+    KeepsWrites keeps;
+    vrxu::RecordFile out(keeps);
+    out.openForWriting(folder() + "/OUT.DAT");
+    if (value.isNumber) {
+      out.writeRecord({value.number}, textCase);
+    } else {
+      out.writeRecord({value.text}, textCase);
+    }
+    out.closeFile();
+    if (!line.empty()) line += ',';
+    line.append(keeps.written, 0, keeps.written.size() - 2);
+  }
+  return line + "\r\n";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,19 +109,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vrxu::SystemFileSystem disk;
   vrxu::RecordFile file(disk);
   file.openForReading(name);
+  std::vector<Value> values;  // read since startRecord
   try {
     for (std::size_t i = 0; i < 64; ++i) {
-      switch (ops[i % opsLength] % 3) {
+      const std::uint8_t op = ops[i % opsLength];
+      switch (op % 5) {
         case 0: {
           const std::string text = file.readText();
           if (text.size() > bytes.size()) std::abort();
+          values.push_back({text, 0, false});
           break;
         }
         case 1:
-          (void)file.readNumber();
+          values.push_back({"", file.readNumber(), true});
           break;
-        default:
+        case 2:
           (void)file.atEnd();
+          break;
+        case 3:
+          file.startRecord();
+          values.clear();
+          break;
+        default: {
+          const auto textCase =
+              op & 8 ? vrxu::RecordFile::TextCase::kUpper : vrxu::RecordFile::TextCase::kAsGiven;
+          const std::string_view line = file.recordLine(textCase);
+          if (!line.empty() && line != writtenLine(values, textCase)) std::abort();
+        }
       }
     }
   } catch (const vrxu::FatalError& e) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -163,12 +164,16 @@ void RecordFile::openForWriting(const std::string& name) {
   if (exists) (void)fs_.fchown(fd_, info.st_uid, info.st_gid);  // best effort, as the owner
 }
 
-void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
+void RecordFile::requireWriting() const {
   if (mode_ != Mode::kWriting) {
     throw std::logic_error("RecordFile: a record written to " +
                            (name_.empty() ? std::string("no file") : name_) +
                            ", which is not open for writing");
   }
+}
+
+void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
+  requireWriting();
   const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
   // Room for the longest line these items can make, so that it is built in place.
   std::size_t room = items.size() + 1;  // the commas between the items, CR and LF
@@ -199,16 +204,33 @@ void RecordFile::writeRecord(std::initializer_list<Item> items, TextCase textCas
   buffered_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
+void RecordFile::writeLines(std::string_view lines) {
+  requireWriting();
+  if (lines.empty()) return;
+  if (buffered_ + lines.size() <= bufferRoom_) {
+    std::memcpy(buffer_.get() + buffered_, lines.data(), lines.size());
+    buffered_ += lines.size();
+    return;
+  }
+  // Too long for the buffer: what is buffered goes first, then the lines, from where they are.
+  flushBuffer();
+  writeAll(lines.data(), lines.size());
+}
+
 void RecordFile::flushBuffer() {
+  writeAll(buffer_.get(), buffered_);
+  buffered_ = 0;
+}
+
+void RecordFile::writeAll(const char* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < buffered_) {
-    const ssize_t wrote = fs_.write(fd_, buffer_.get() + done, buffered_ - done);
+  while (done < size) {
+    const ssize_t wrote = fs_.write(fd_, bytes + done, size - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) failWrite(errno, FileAction::kWrite);
     if (wrote == 0) failWrite(ENOSPC, FileAction::kWrite);
     done += static_cast<std::size_t>(wrote);
   }
-  buffered_ = 0;
 }
 
 void RecordFile::closeFile() {
@@ -350,6 +372,39 @@ std::string_view RecordFile::readField(bool number, bool& quoted) {
   }
 }
 
+namespace {
+
+// Whether any byte of `bytes` is a to z, sixteen bytes at a time.
+bool hasLowerCase(std::string_view bytes) {
+  if (bytes.size() < 16) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  }
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  Bytes found{};
+  const auto inspect = [&](std::size_t at) {
+    Bytes chunk;
+    std::memcpy(&chunk, bytes.data() + at, 16);
+    found |= (Bytes)((chunk - 'a') < 26);
+  };
+  for (std::size_t at = 0; at + 16 < bytes.size(); at += 16) inspect(at);
+  inspect(bytes.size() - 16);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &found, 16);
+  return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
+std::string_view RecordFile::recordLine(TextCase textCase) const {
+  if (mode_ != Mode::kReading || !inWrittenForm_ || lineEnds_ != 1) return {};
+  const std::string_view line = data_.substr(recordStart_, pos_ - recordStart_);
+  // Every field came with its separator, so one CR LF at the end means the commas
+  // came before it.
+  if (!line.ends_with("\r\n")) return {};
+  if (textCase == TextCase::kUpper && hasLowerCase(line)) return {};
+  return line;
+}
+
 std::string RecordFile::readText() {
   std::string text;
   readText(text);
@@ -387,9 +442,14 @@ float RecordFile::readNumber() {
   if (separator != 0) {
     bytes = data_.substr(pos_, end - pos_);
     pos_ = end + separator;
+    if (separator == 2) ++lineEnds_;
+    // Written back as these digits only when its text is them: up to seven digits, no
+    // leading zero.
+    if (bytes.size() > 7 || (bytes.size() > 1 && bytes[0] == '0')) inWrittenForm_ = false;
   } else {
     bool quoted = false;
     bytes = readField(true, quoted);
+    inWrittenForm_ = false;
   }
   try {
     return parseNumberField(bytes);

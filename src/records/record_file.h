@@ -55,6 +55,20 @@ class RecordFile {
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
 
+  // Reading: the record whose first field is the next one. Once its fields are read,
+  // recordLine tells whether they are one line just as writeRecord writes them.
+  void startRecord() {
+    recordStart_ = pos_;
+    inWrittenForm_ = true;
+    lineEnds_ = 0;
+  }
+  // The bytes of the fields read since startRecord, when writeRecord, given the values
+  // read and `textCase`, would write exactly these bytes; otherwise the empty view. So
+  // they are quoted texts (with no a to z for kUpper) and whole numbers of up to seven
+  // digits without a leading zero, each followed by a comma, the last by CR LF. Valid
+  // until the file is closed.
+  std::string_view recordLine(TextCase textCase) const;
+
   std::string readText();
   void readText(std::string& text) {  // the same, into `text`, reusing its storage
     text.clear();
@@ -65,11 +79,15 @@ class RecordFile {
   // No byte left, or the next byte is 26 (Ctrl-Z).
   bool atEnd() const { return mode_ != Mode::kReading || pos_ >= data_.size(); }
 
+  // Whole record lines written as they stand: lines that recordLine gave, unchanged.
+  void writeLines(std::string_view lines);
+
   // Reading: forgets the file. Writing: flushes, syncs and renames the new version
   // into place. Does nothing when no file is open.
   void closeFile();
 
   const std::string& fileName() const { return name_; }
+  FileSystem& fileSystem() const { return fs_; }
 
  private:
   enum class Mode { kClosed, kReading, kWriting };
@@ -95,10 +113,12 @@ class RecordFile {
         }
         if (close + 2 < size && data[close + 1] == '\r' && data[close + 2] == '\n') {
           pos_ = close + 3;
+          ++lineEnds_;
           return {data + start, close - start};
         }
       }
     }
+    inWrittenForm_ = false;
     return anyTextValue();
   }
   std::string_view anyTextValue();
@@ -130,7 +150,9 @@ class RecordFile {
   void requireClosed(const std::string& name) const;
   void skipBlanks();
   void afterField();
+  void requireWriting() const;
   void flushBuffer();
+  void writeAll(const char* bytes, std::size_t size);
   void discardWrite() noexcept;
   [[noreturn]] void failWrite(int error, FileAction action);
 
@@ -144,6 +166,11 @@ class RecordFile {
   bool hasZeros_ = false;  // whether any byte 0 is there to be dropped
   std::size_t pos_ = 0;
   std::string field_;
+  // Since startRecord: where the record began, whether every field so far came just
+  // as writeRecord writes it, and how many of them a CR LF followed.
+  std::size_t recordStart_ = 0;
+  bool inWrittenForm_ = false;
+  int lineEnds_ = 0;
 
   // Writing.
   int fd_ = -1;

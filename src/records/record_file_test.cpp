@@ -121,6 +121,111 @@ TEST(RecordReader, QuotedTextsOfEveryLength) {
   }
 }
 
+// What recordLine gives for the record `line` (a text, or a text, a number and a
+// text), read after a record it must give, and, when it gives one, what writeRecord
+// writes for the values read, which must be the same bytes.
+struct RecordLineSeen {
+  std::string given;
+  std::string written;
+};
+
+RecordLineSeen recordLineOf(const std::string& line, bool oneText, RecordFile::TextCase textCase,
+                            const std::string& after = "") {
+  TempDir dir;
+  const std::string before = "\"FIRST\",1,\"\"\r\n";
+  dir.write("IN.DAT", before + line + after);
+  SystemFileSystem disk;
+  RecordFile in(disk);
+  in.openForReading("IN.DAT");
+  in.startRecord();
+  in.readText();
+  in.readNumber();
+  in.readText();
+  // A zero byte anywhere keeps every line from being given.
+  const bool zeros = (line + after).find('\0') != std::string::npos;
+  EXPECT_EQ(in.recordLine(textCase), zeros ? "" : before);
+  in.startRecord();
+  const std::string first = in.readText();
+  const float number = oneText ? 0 : in.readNumber();
+  const std::string last = oneText ? "" : in.readText();
+  RecordLineSeen seen{std::string(in.recordLine(textCase)), ""};
+  if (seen.given.empty()) return seen;
+  RecordFile out(disk);
+  out.openForWriting("OUT.DAT");
+  if (oneText) {
+    out.writeRecord({first}, textCase);
+  } else {
+    out.writeRecord({first, number, last}, textCase);
+  }
+  out.closeFile();
+  seen.written = dir.read("OUT.DAT");
+  return seen;
+}
+
+TEST(RecordLine, GivenOnlyWhereWritingTheValuesGivesItsBytes) {
+  using Case = RecordFile::TextCase;
+  const struct {
+    const char* what;
+    std::string line;
+    bool oneText;
+    Case textCase;
+    bool given;
+    std::string after = "";
+  } cases[] = {
+      {"as written", "\"AB\",12,\"C\"\r\n", false, Case::kUpper, true},
+      {"lower case, written upper", "\"Ab\",12,\"C\"\r\n", false, Case::kUpper, false},
+      {"lower case, written as given", "\"Ab\",12,\"c\"\r\n", false, Case::kAsGiven, true},
+      {"a short line", "\"a\"\r\n", true, Case::kAsGiven, true},
+      {"a short line, written upper", "\"a\"\r\n", true, Case::kUpper, false},
+      {"zero", "\"A\",0,\"\"\r\n", false, Case::kUpper, true},
+      {"a leading zero", "\"A\",07,\"\"\r\n", false, Case::kUpper, false},
+      {"seven digits", "\"A\",1234567,\"\"\r\n", false, Case::kUpper, true},
+      {"eight digits", "\"A\",12345678,\"\"\r\n", false, Case::kUpper, false},
+      {"a sign", "\"A\",-5,\"\"\r\n", false, Case::kUpper, false},
+      {"a fraction", "\"A\",1.5,\"\"\r\n", false, Case::kUpper, false},
+      {"an exponent", "\"A\",1E3,\"\"\r\n", false, Case::kUpper, false},
+      {"a blank before a number", "\"A\", 1,\"\"\r\n", false, Case::kUpper, false},
+      {"a blank after a quote", "\"A\" ,1,\"\"\r\n", false, Case::kUpper, false},
+      {"an unquoted text", "A,1,\"\"\r\n", false, Case::kUpper, false},
+      {"line feed only", "\"A\",1,\"\"\n", false, Case::kUpper, false},
+      {"a lone CR", "\"A\",1,\"\"\r", false, Case::kUpper, false},
+      {"a line end inside the record", "\"A\"\r\n1,\"\"\r\n", false, Case::kUpper, false},
+      {"two line ends", "\"A\",1\r\n\"\"\r\n", false, Case::kUpper, false},
+      {"a comma at the end", "\"A\",1,\"\",", false, Case::kUpper, false, "\"B\"\r\n"},
+      {"a line end inside, a comma at the end", "\"A\"\r\n1,\"\",", false, Case::kUpper, false,
+       "\"B\"\r\n"},
+      {"no line end at the end of data", "\"A\",1,\"\"", false, Case::kUpper, false},
+      {"Ctrl-Z after the line end", "\"A\",1,\"\"\r\n", false, Case::kUpper, true, "\x1a\"b\""},
+      {"a comma and a CR LF inside a text", "\"A,\r\nB\",1,\"C\"\r\n", false, Case::kUpper, true},
+      {"bytes that stay as they are", "\"\xe9T\x7f\",1,\"{`@[\"\r\n", false, Case::kUpper, true},
+      {"a zero byte elsewhere in the file", "\"A\",1,\"\"\r\n", false, Case::kUpper, false,
+       std::string("\"\0\"\r\n", 5)},
+  };
+  for (const auto& c : cases) {
+    const RecordLineSeen seen = recordLineOf(c.line, c.oneText, c.textCase, c.after);
+    EXPECT_EQ(seen.given, c.given ? c.line : "") << c.what;
+    EXPECT_EQ(seen.written, seen.given) << c.what;
+  }
+}
+
+// A letter a to z is seen wherever it falls among the bytes looked at together; the
+// bytes next to 'a' and 'z', and those with the top bit besides a letter's bits, are
+// not letters.
+TEST(RecordLine, EveryLowerCaseLetterIsSeenWhereverItFalls) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char byte : {'a', 'z', '`', '{', '\xe1', '\xfa'}) {
+        std::string text(length, 'B');
+        text[at] = byte;
+        const std::string line = "\"Q\",5,\"" + text + "\"\r\n";
+        const bool lower = byte >= 'a' && byte <= 'z';
+        const RecordLineSeen seen = recordLineOf(line, false, RecordFile::TextCase::kUpper);
+        EXPECT_EQ(seen.given, lower ? "" : line) << text;
+      }
+    }
+  }
+}
+
 TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
   TempDir dir;
   SystemFileSystem disk;
@@ -153,11 +258,16 @@ TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   RecordFile file(disk);
   file.openForWriting("T.DAT");
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
+  std::string manyLines;                     // lines written as they stand, as long
+  while (manyLines.size() < longText.size()) manyLines += "\"LINE\",1\r\n";
   std::string expected;
   for (int k = 1; k <= 2000; ++k) {
     const std::string text = k == 1000 ? longText : std::to_string(k);
     file.writeRecord({text, static_cast<float>(k)});
     expected += "\"" + text + "\"," + std::to_string(k) + "\r\n";
+    const std::string lines = k == 1500 ? manyLines : k % 7 == 0 ? "\"AS READ\",2\r\n" : "";
+    file.writeLines(lines);
+    expected += lines;
   }
   file.closeFile();
   EXPECT_TRUE(dir.read("T.DAT") == expected);
