@@ -48,6 +48,7 @@ void applyEntry(PuzzleTable& table, const PuzzleRecord& record, const PuzzleEntr
   setText(slot.clue, entry.newClue, record.clue);
   setText(slot.response, entry.newResponse, record.response);
   slot.number = record.number;
+  slot.lineAsRead = {};  // written from its values, whatever was typed
   ++table.currentSlot;
 }
 

@@ -1,6 +1,8 @@
 #include "puzzles/puzzle_file.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace vrxu {
 
@@ -9,8 +11,11 @@ namespace {
 constexpr std::size_t kLineLength = 9;
 constexpr std::size_t kTextLength = 40;
 
-void cut(std::string& text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
+// Returns whether the text was longer.
+bool cut(std::string& text, std::size_t length) {
+  if (text.size() <= length) return false;
+  text.resize(length);
+  return true;
 }
 
 }  // namespace
@@ -25,10 +30,12 @@ void resetTable(PuzzleTable& table, int fromSlot) {
     slot.clue.clear();
     slot.response.clear();
     slot.number = static_cast<float>(k);
+    slot.lineAsRead = {};
   }
 }
 
 void readRecord(RecordFile& file, PuzzleSlot& slot) {
+  file.startRecord();
   file.readText(slot.line1);
   file.readText(slot.line2);
   file.readText(slot.line3);
@@ -36,6 +43,10 @@ void readRecord(RecordFile& file, PuzzleSlot& slot) {
   file.readText(slot.response);
   slot.number = file.readNumber();
   file.skipText();
+  // The line can be written back as it stands when it is in the form finishRun writes:
+  // texts in upper case and an empty trailing text.
+  const std::string_view line = file.recordLine(RecordFile::TextCase::kUpper);
+  slot.lineAsRead = line.ends_with(",\"\"\r\n") ? line : std::string_view();
 }
 
 PuzzleRecord recordOf(const PuzzleSlot& slot) {
@@ -51,24 +62,39 @@ void finishRun(RecordFile& file, PuzzleTable& table) {
     // Straight into the slot, then cut.
     PuzzleSlot& slot = table.slot(table.currentSlot);
     readRecord(file, slot);
-    cut(slot.line1, kLineLength);
-    cut(slot.line2, kLineLength);
-    cut(slot.line3, kLineLength);
-    cut(slot.clue, kTextLength);
-    cut(slot.response, kTextLength);
+    bool changed = cut(slot.line1, kLineLength);
+    changed |= cut(slot.line2, kLineLength);
+    changed |= cut(slot.line3, kLineLength);
+    changed |= cut(slot.clue, kTextLength);
+    changed |= cut(slot.response, kTextLength);
+    if (changed) slot.lineAsRead = {};
     ++table.currentSlot;
   }
   resetTable(table, table.currentSlot);
-  file.closeFile();
 
-  file.openForWriting(kPuzzleFile);
+  // The file read stays open while the new version is written, as the lines of
+  // unchanged slots are copied from it; those that lay one after another in it go out
+  // as one span.
+  RecordFile out(file.fileSystem());
+  out.openForWriting(kPuzzleFile);
+  std::string_view span;
   for (int k = 1; k <= table.slotCount(); ++k) {
-    const PuzzleSlot& slot = table.slot(k);
+    PuzzleSlot& slot = table.slot(k);
+    const std::string_view line = std::exchange(slot.lineAsRead, {});
+    if (!line.empty() && span.data() + span.size() == line.data()) {
+      span = std::string_view(span.data(), span.size() + line.size());
+      continue;
+    }
+    out.writeLines(span);
+    span = line;
+    if (!line.empty()) continue;
     // Only the written copies are in upper case; the table keeps its texts.
-    file.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
-                      std::string_view()},
-                     RecordFile::TextCase::kUpper);
+    out.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
+                     std::string_view()},
+                    RecordFile::TextCase::kUpper);
   }
+  out.writeLines(span);
+  out.closeFile();
   file.closeFile();
 }
 

@@ -1,6 +1,6 @@
 // The user puzzle file ZAZADE.DAT and the puzzle table during one add or change run:
-// the table is reset, the file is read record by record into it, and finishRun carries
-// the rest of the file over and writes the whole table back. Nothing is ever stored
+// the file is read record by record into the table, and finishRun carries the rest of
+// the file over, resets the slots no record reached and writes the whole table back. Nothing is ever stored
 // beyond the last slot: once the current slot has passed the slot count, nothing more
 // is read, and the file is rewritten with exactly slot count record lines.
 #pragma once
@@ -21,6 +21,8 @@ void resetTable(PuzzleTable& table, int fromSlot = 1);
 // The next seven fields of the file open for reading (five texts, a number, a text),
 // straight into a slot, whose storage is reused; the trailing text is dropped. What a
 // run stores for a record it does not offer, as applyEntry would with nothing typed.
+// When the record is one line just as finishRun would write the slot, the slot keeps
+// that line (lineAsRead), so that finishRun can copy it.
 void readRecord(RecordFile& file, PuzzleSlot& slot);
 // A slot's values as a record: the old values that the puzzle screen shows.
 PuzzleRecord recordOf(const PuzzleSlot& slot);
@@ -31,9 +33,10 @@ bool moreToRead(const RecordFile& file, const PuzzleTable& table);
 // With the file still open for reading and the current slot after the last one the
 // run stored: reads the rest of the file into the following slots (lines cut to 9
 // characters, clue and response to 40, the number as read), resets the slots that no
-// record reached, closes the file, and writes slots 1 to the slot count back through
-// the safe replacement, the five texts in upper case and an empty trailing text.
-// Draws nothing.
+// record reached, and writes slots 1 to the slot count back through the safe
+// replacement, the five texts in upper case and an empty trailing text: a slot that
+// keeps its line as read is written as that line, the others from their values. Then
+// closes the file read. Draws nothing.
 void finishRun(RecordFile& file, PuzzleTable& table);
 
 }  // namespace vrxu

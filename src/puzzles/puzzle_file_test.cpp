@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -39,6 +40,19 @@ class FinishRun : public ::testing::Test {
     file.openForReading(kPuzzleFile);
     table.currentSlot = 1;
     finishRun(file, table);
+    // Lines copied as they were read or written afresh: either way, the file holds
+    // what writing every slot's values gives.
+    RecordFile again(fs);
+    again.openForWriting("AGAIN.DAT");
+    for (int k = 1; k <= table.slotCount(); ++k) {
+      const PuzzleSlot& slot = table.slot(k);
+      again.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
+                         std::string_view()},
+                        RecordFile::TextCase::kUpper);
+    }
+    again.closeFile();
+    EXPECT_TRUE(folder.read(kPuzzleFile) == folder.read("AGAIN.DAT"));
+    ::unlink("AGAIN.DAT");
     return folder.puzzleLines();
   }
   GameFolder folder;
@@ -63,7 +77,7 @@ TEST_F(FinishRun, RewritesTheFileWithExactlySlotCountLines) {
        3,
        {GameFolder::blankRecord(1), GameFolder::blankRecord(2), GameFolder::blankRecord(3)}},
       {"a trailing field is written empty",
-       {rec("X", "", "", "", "", "1", "junk")},
+       {rec("X", "", "", "", "", "1", "JUNK")},
        1,
        {rec("X", "", "", "", "", "1")}},
       {"numbers stay with their lines",
@@ -85,6 +99,13 @@ TEST_F(FinishRun, RewritesTheFileWithExactlySlotCountLines) {
        2,
        {rec("A", "", "", "", "", "1"), rec("B", "", "", "", "", "2")}},
       {"no slots: an empty file", {rec("A", "", "", "", "", "1")}, 0, {}},
+      {"lines kept as they were, in order around those written afresh",
+       {rec("A", "", "", "", "", "1"), rec("b", "", "", "", "", "2"), rec("C", "", "", "", "", "3"),
+        rec("D", "", "", "", "", "04"), rec("E", "", "", "", "", "5"), rec("F", "", "", "", "", "6")},
+       7,
+       {rec("A", "", "", "", "", "1"), rec("B", "", "", "", "", "2"), rec("C", "", "", "", "", "3"),
+        rec("D", "", "", "", "", "4"), rec("E", "", "", "", "", "5"), rec("F", "", "", "", "", "6"),
+        GameFolder::blankRecord(7)}},
       {"fields spread over lines are read as the reader finds them",
        {"\"A\",\"\",\"\"", "\"C\",\"R\",1,\"\""},
        1,
@@ -104,7 +125,7 @@ TEST_F(FinishRun, WhatTheRunStoredComesFirstAndIsNotCut) {
   table.currentSlot = 1;
   PuzzleSlot& first = table.slot(1);
   readRecord(file, first);
-  first = {"ABCDEFGHIJKL", "", "", "typed", "", 1};  // as a run may have stored it
+  first = {"ABCDEFGHIJKL", "", "", "typed", "", 1, {}};  // as a run may have stored it
   table.currentSlot = 2;
   finishRun(file, table);
   EXPECT_EQ(folder.puzzleLines(),
@@ -181,21 +202,21 @@ TEST_F(FinishRun, WriteFailuresLeaveTheOldFileWhole) {
 }
 
 TEST(PuzzleRecord, EmptyMeansThreeEmptyLines) {
-  EXPECT_TRUE(isEmpty({"", "", "", "A CLUE", "A RESPONSE", 4, "x"}));
-  EXPECT_FALSE(isEmpty({"", " ", "", "", "", 1, ""}));  // a line of blanks is filled
-  EXPECT_FALSE(isEmpty({"", "", "X", "", "", 1, ""}));
+  EXPECT_TRUE(isEmpty(PuzzleRecord{"", "", "", "A CLUE", "A RESPONSE", 4, "x"}));
+  EXPECT_FALSE(isEmpty(PuzzleRecord{"", " ", "", "", "", 1, ""}));  // a line of blanks is filled
+  EXPECT_FALSE(isEmpty(PuzzleRecord{"", "", "X", "", "", 1, ""}));
 }
 
 TEST(PuzzleTableReset, EmptySlotsNumberedByTheirPlace) {
   PuzzleTable table = createPuzzleTable(3);
-  table.slot(2) = {"A", "B", "C", "D", "E", 9};
+  table.slot(2) = {"A", "B", "C", "D", "E", 9, {}};
   resetTable(table);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(table.slot(k).line1, "");
     EXPECT_EQ(table.slot(k).clue, "");
     EXPECT_EQ(table.slot(k).number, static_cast<float>(k));
   }
-  table.slot(1) = table.slot(3) = {"A", "B", "C", "D", "E", 9};
+  table.slot(1) = table.slot(3) = {"A", "B", "C", "D", "E", 9, {}};
   resetTable(table, 3);  // from slot 3 on
   EXPECT_EQ(table.slot(1).line1, "A");
   EXPECT_EQ(table.slot(3).line1, "");

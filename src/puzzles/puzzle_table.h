@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrxu {
@@ -17,6 +18,10 @@ struct PuzzleSlot {
   std::string clue;
   std::string response;
   float number = 0;
+  // During a run, the record line the slot was read from, while writing the slot back
+  // gives exactly those bytes (a view into the file read); otherwise empty. Whatever
+  // changes the slot empties it.
+  std::string_view lineAsRead;
 };
 
 // A free slot: its three puzzle lines are all empty.
