@@ -405,6 +405,10 @@ std::string_view RecordFile::recordLine(TextCase textCase) const {
   return line;
 }
 
+void RecordFile::replaceText(std::string& text, std::string_view value) {
+  text = std::string(value);
+}
+
 std::string RecordFile::readText() {
   std::string text;
   readText(text);

@@ -70,9 +70,14 @@ class RecordFile {
   std::string_view recordLine(TextCase textCase) const;
 
   std::string readText();
-  void readText(std::string& text) {  // the same, into `text`, reusing its storage
+  // The same, into `text`, reusing its storage; storage that must grow is made just
+  // as large as the text (the table holds thousands of texts). Inline wherever it is
+  // called, as every text of every record comes this way.
+  [[gnu::always_inline]] void readText(std::string& text) {
+    const std::string_view value = textValue();
+    if (value.size() > text.capacity()) return replaceText(text, value);
     text.clear();
-    text += textValue();
+    text += value;
   }
   void skipText() { textValue(); }  // reads a text field and drops it
   float readNumber();               // a value beyond the single-precision range: "Overflow"
@@ -122,6 +127,7 @@ class RecordFile {
     return anyTextValue();
   }
   std::string_view anyTextValue();
+  static void replaceText(std::string& text, std::string_view value);  // in new storage
 
   // The place of the first byte `wanted` in data[from, size), or size if none is there.
   // Texts are short, so the search is inline, eight bytes at a time: XORed with

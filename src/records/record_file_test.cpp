@@ -121,6 +121,27 @@ TEST(RecordReader, QuotedTextsOfEveryLength) {
   }
 }
 
+// The table keeps thousands of texts: one that needs more room than a string has gets
+// just its size, and a shorter one later reuses that storage.
+TEST(RecordReader, ATextGetsStorageOfItsOwnSizeAndKeepsIt) {
+  TempDir dir;
+  dir.write("DATA.DAT", "\"A CLUE OF SOME LENGTH\",\"AB\",\"" + std::string(100, 'x') + "\"\r\n");
+  SystemFileSystem disk;
+  RecordFile file(disk);
+  file.openForReading("DATA.DAT");
+  std::string text;
+  file.readText(text);
+  EXPECT_EQ(text, "A CLUE OF SOME LENGTH");
+  EXPECT_EQ(text.capacity(), text.size());
+  const char* const storage = text.data();
+  file.readText(text);
+  EXPECT_EQ(text, "AB");
+  EXPECT_EQ(text.data(), storage);
+  file.readText(text);
+  EXPECT_EQ(text, std::string(100, 'x'));
+  EXPECT_EQ(text.capacity(), 100u);
+}
+
 // What recordLine gives for the record `line` (a text, or a text, a number and a
 // text), read after a record it must give, and, when it gives one, what writeRecord
 // writes for the values read, which must be the same bytes.
