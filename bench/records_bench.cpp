@@ -30,15 +30,20 @@ struct Folder {
     path = pattern;
     // The program's files are in the current folder: so are the benchmark's.
     if (::chdir(path.c_str()) != 0) std::abort();
+    write("ZAZADE.DAT", "  WORD   ", "A CLUE OF SOME LENGTH", "THE RESPONSE TO IT");
+    // The same in lower case, as another tool may leave it: no line can be copied.
+    write("LOWER.DAT", "  word   ", "a clue of some length", "the response to it");
+  }
+  void write(const char* name, const std::string& word, const std::string& clue,
+             const std::string& response) const {
     vrxu::SystemFileSystem disk;
     vrxu::RecordFile file(disk);
-    file.openForWriting(path + "/ZAZADE.DAT");
+    file.openForWriting(path + "/" + name);
     for (int k = 1; k <= kSlots; ++k) {
       const bool filled = k % 3 != 0;
-      const std::string line = filled ? "  WORD   " : "";
-      file.writeRecord({line, line, line, std::string(filled ? "A CLUE OF SOME LENGTH" : ""),
-                        std::string(filled ? "THE RESPONSE TO IT" : ""), static_cast<float>(k),
-                        std::string()});
+      const std::string line = filled ? word : "";
+      file.writeRecord({line, line, line, filled ? clue : "", filled ? response : "",
+                        static_cast<float>(k), std::string()});
     }
     file.closeFile();
   }
@@ -54,12 +59,14 @@ Folder& folder() {
 }
 
 // What a run does with the file: every record read into the table (the reader's
-// rules, the cut to 9 and 40 characters), the whole table written back upper-cased,
-// flushed and renamed. The table lives from start-up to exit, so its
-// storage is reused from one run to the next, as here from one iteration to the next.
-void runOverPuzzleFile(vrxu::FileSystem& disk, vrxu::PuzzleTable& table) {
+// rules, the cut to 9 and 40 characters), the whole table written back upper-cased
+// (lines already so copied as they stand), flushed and renamed. The table lives from
+// start-up to exit, so its storage is reused from one run to the next, as here from
+// one iteration to the next.
+void runOverPuzzleFile(vrxu::FileSystem& disk, vrxu::PuzzleTable& table,
+                       const char* name = "ZAZADE.DAT") {
   vrxu::RecordFile file(disk);
-  file.openForReading(folder().path + "/ZAZADE.DAT");
+  file.openForReading(folder().path + "/" + name);
   table.currentSlot = 1;
   vrxu::finishRun(file, table);
 }
@@ -72,7 +79,8 @@ void BM_RunOverPuzzleFile(benchmark::State& state) {
 BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 
 // The run's own work, apart from the disk: the same run with what it writes sent
-// nowhere (no write, flush or rename reaches the file, which stays as it is).
+// nowhere (no write, flush or rename reaches the file, which stays as it is). With
+// the argument 1, over the lower-case file, whose every line is written afresh.
 class WritesNowhere final : public vrxu::FileSystem {
  public:
   int open(const char* p, int f, mode_t m) override { return disk_.open(p, f, m); }
@@ -102,9 +110,10 @@ class WritesNowhere final : public vrxu::FileSystem {
 void BM_RunWithoutTheDisk(benchmark::State& state) {
   WritesNowhere nowhere;
   vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
-  for (auto _ : state) runOverPuzzleFile(nowhere, table);
+  const char* const name = state.range(0) == 0 ? "ZAZADE.DAT" : "LOWER.DAT";
+  for (auto _ : state) runOverPuzzleFile(nowhere, table, name);
 }
-BENCHMARK(BM_RunWithoutTheDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWithoutTheDisk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
