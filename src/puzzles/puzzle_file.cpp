@@ -81,13 +81,16 @@ void finishRun(RecordFile& file, PuzzleTable& table) {
   for (int k = 1; k <= table.slotCount(); ++k) {
     PuzzleSlot& slot = table.slot(k);
     const std::string_view line = std::exchange(slot.lineAsRead, {});
-    if (!line.empty() && span.data() + span.size() == line.data()) {
-      span = std::string_view(span.data(), span.size() + line.size());
+    if (!line.empty()) {
+      if (span.data() + span.size() == line.data()) {
+        span = std::string_view(span.data(), span.size() + line.size());
+      } else {
+        out.writeLines(span);
+        span = line;
+      }
       continue;
     }
-    out.writeLines(span);
-    span = line;
-    if (!line.empty()) continue;
+    if (!span.empty()) out.writeLines(std::exchange(span, {}));
     // Only the written copies are in upper case; the table keeps its texts.
     out.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
                      std::string_view()},
