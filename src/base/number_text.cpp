@@ -152,13 +152,9 @@ float decimalToFloat(const std::string& number) {
 
 float parseNumberField(std::string_view bytes) {
   // Plain digits of up to seven places are exact as they stand.
-  if (!bytes.empty() && bytes.size() <= 7) {
-    int whole = 0;
-    std::size_t i = 0;
-    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
-      whole = whole * 10 + (bytes[i] - '0');
-    }
-    if (i == bytes.size()) return static_cast<float>(whole);
+  if (!bytes.empty() && bytes.size() <= 7 &&
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return plainDigitsValue(bytes);
   }
   std::string s;
   s.reserve(bytes.size());

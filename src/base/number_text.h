@@ -22,4 +22,12 @@ std::size_t writeNumberText(float value, char* out);
 // throws FatalError("Overflow").
 float parseNumberField(std::string_view bytes);
 
+// The value of plain digits (0 to 9 only) of up to seven places, which is exact: the
+// common case of parseNumberField, for a caller that has already found such digits.
+inline float plainDigitsValue(std::string_view digits) {
+  int whole = 0;
+  for (const char digit : digits) whole = whole * 10 + (digit - '0');
+  return static_cast<float>(whole);
+}
+
 }  // namespace vrxu

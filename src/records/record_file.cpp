@@ -434,8 +434,8 @@ std::string_view RecordFile::anyTextValue() {
 
 float RecordFile::readNumber() {
   // The common case at once: digits that a comma or a line end follows (as in every
-  // line this program writes) are the field as they stand. Anything else is gathered
-  // by the reader's rules.
+  // line this program writes) are the field as they stand, and up to seven of them
+  // their value. Anything else is gathered by the reader's rules.
   const std::size_t size = data_.size();
   std::size_t end = pos_;
   while (end < size && data_[end] >= '0' && data_[end] <= '9') ++end;
@@ -447,9 +447,12 @@ float RecordFile::readNumber() {
     bytes = data_.substr(pos_, end - pos_);
     pos_ = end + separator;
     if (separator == 2) ++lineEnds_;
-    // Written back as these digits only when its text is them: up to seven digits, no
-    // leading zero.
-    if (bytes.size() > 7 || (bytes.size() > 1 && bytes[0] == '0')) inWrittenForm_ = false;
+    if (bytes.size() <= 7) {
+      // Written back as these digits unless they have a leading zero.
+      if (bytes.size() > 1 && bytes[0] == '0') inWrittenForm_ = false;
+      return plainDigitsValue(bytes);
+    }
+    inWrittenForm_ = false;
   } else {
     bool quoted = false;
     bytes = readField(true, quoted);
