@@ -17,6 +17,7 @@
 #include "base/number_text.h"
 #include "puzzles/puzzle_file.h"
 #include "records/record_file.h"
+#include "test_support/writes_aside.h"
 
 namespace {
 
@@ -81,34 +82,8 @@ BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 // The run's own work, apart from the disk: the same run with what it writes sent
 // nowhere (no write, flush or rename reaches the file, which stays as it is). With
 // the argument 1, over the lower-case file, whose every line is written afresh.
-class WritesNowhere final : public vrxu::FileSystem {
- public:
-  int open(const char* p, int f, mode_t m) override { return disk_.open(p, f, m); }
-  ssize_t read(int fd, void* b, size_t n) override { return disk_.read(fd, b, n); }
-  ssize_t write(int, const void*, size_t n) override { return static_cast<ssize_t>(n); }
-  int fsync(int) override { return 0; }
-  int close(int fd) override { return disk_.close(fd); }
-  int mkostemp(char* t, int f) override { return disk_.mkostemp(t, f); }
-  int fchmod(int fd, mode_t m) override { return disk_.fchmod(fd, m); }
-  int fchown(int fd, uid_t o, gid_t g) override { return disk_.fchown(fd, o, g); }
-  int fstat(int fd, struct stat* i) override { return disk_.fstat(fd, i); }
-  int lstat(const char* p, struct stat* i) override { return disk_.lstat(p, i); }
-  int stat(const char* p, struct stat* i) override { return disk_.stat(p, i); }
-  int access(const char* p, int m) override { return disk_.access(p, m); }
-  ssize_t readlink(const char* p, char* b, size_t n) override { return disk_.readlink(p, b, n); }
-  int rename(const char* from, const char*) override { return disk_.unlink(from); }
-  int unlink(const char* p) override { return disk_.unlink(p); }
-  int flock(int fd, int o) override { return disk_.flock(fd, o); }
-  bool listFolder(const std::string& f, std::vector<std::string>& n) override {
-    return disk_.listFolder(f, n);
-  }
-
- private:
-  vrxu::SystemFileSystem disk_;
-};
-
 void BM_RunWithoutTheDisk(benchmark::State& state) {
-  WritesNowhere nowhere;
+  vrxu::testing::WritesAside nowhere;
   vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
   const char* const name = state.range(0) == 0 ? "ZAZADE.DAT" : "LOWER.DAT";
   for (auto _ : state) runOverPuzzleFile(nowhere, table, name);

@@ -13,6 +13,7 @@
 
 #include "base/fatal_error.h"
 #include "records/record_file.h"
+#include "test_support/writes_aside.h"
 
 namespace {
 
@@ -35,38 +36,6 @@ const std::string& folder() {
   return instance.path;
 }
 
-// The system's files, except that what is written is kept here, and the new version
-// is dropped instead of renamed.
-class KeepsWrites final : public vrxu::FileSystem {
- public:
-  std::string written;
-  int open(const char* p, int f, mode_t m) override { return disk_.open(p, f, m); }
-  ssize_t read(int fd, void* b, size_t n) override { return disk_.read(fd, b, n); }
-  ssize_t write(int, const void* b, size_t n) override {
-    written.append(static_cast<const char*>(b), n);
-    return static_cast<ssize_t>(n);
-  }
-  int fsync(int) override { return 0; }
-  int close(int fd) override { return disk_.close(fd); }
-  int mkostemp(char* t, int f) override { return disk_.mkostemp(t, f); }
-  int fchmod(int fd, mode_t m) override { return disk_.fchmod(fd, m); }
-  int fchown(int fd, uid_t o, gid_t g) override { return disk_.fchown(fd, o, g); }
-  int fstat(int fd, struct stat* i) override { return disk_.fstat(fd, i); }
-  int lstat(const char* p, struct stat* i) override { return disk_.lstat(p, i); }
-  int stat(const char* p, struct stat* i) override { return disk_.stat(p, i); }
-  int access(const char* p, int m) override { return disk_.access(p, m); }
-  ssize_t readlink(const char* p, char* b, size_t n) override { return disk_.readlink(p, b, n); }
-  int rename(const char* from, const char*) override { return disk_.unlink(from); }
-  int unlink(const char* p) override { return disk_.unlink(p); }
-  int flock(int fd, int o) override { return disk_.flock(fd, o); }
-  bool listFolder(const std::string& f, std::vector<std::string>& n) override {
-    return disk_.listFolder(f, n);
-  }
-
- private:
-  vrxu::SystemFileSystem disk_;
-};
-
 struct Value {
   std::string text;
   float number = 0;
@@ -78,8 +47,9 @@ struct Value {
 std::string writtenLine(const std::vector<Value>& values, vrxu::RecordFile::TextCase textCase) {
   std::string line;
   for (const Value& value : values) {
-    KeepsWrites keeps;
-    vrxu::RecordFile out(keeps);
+    std::string written;
+    vrxu::testing::WritesAside aside(&written);
+    vrxu::RecordFile out(aside);
     out.openForWriting(folder() + "/OUT.DAT");
     if (value.isNumber) {
       out.writeRecord({value.number}, textCase);
@@ -88,7 +58,7 @@ std::string writtenLine(const std::vector<Value>& values, vrxu::RecordFile::Text
     }
     out.closeFile();
     if (!line.empty()) line += ',';
-    line.append(keeps.written, 0, keeps.written.size() - 2);
+    line.append(written, 0, written.size() - 2);
   }
   return line + "\r\n";
 }
