@@ -16,7 +16,10 @@
 
 #include "base/number_text.h"
 #include "puzzles/puzzle_file.h"
-#include "records/record_file.h"
+#include "puzzles/puzzle_table.h"
+#include "records/file_bytes.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 #include "test_support/writes_aside.h"
 
 namespace {
@@ -38,15 +41,14 @@ struct Folder {
   void write(const char* name, const std::string& word, const std::string& clue,
              const std::string& response) const {
     vrxu::SystemFileSystem disk;
-    vrxu::RecordFile file(disk);
-    file.openForWriting(path + "/" + name);
+    vrxu::RecordWriter file(disk, path + "/" + name);
     for (int k = 1; k <= kSlots; ++k) {
       const bool filled = k % 3 != 0;
       const std::string line = filled ? word : "";
       file.writeRecord({line, line, line, filled ? clue : "", filled ? response : "",
                         static_cast<float>(k), std::string()});
     }
-    file.closeFile();
+    file.close();
   }
   ~Folder() {
     std::error_code ignored;
@@ -59,23 +61,21 @@ Folder& folder() {
   return f;
 }
 
-// What a run does with the file: every record read into the table (the reader's
-// rules, the cut to 9 and 40 characters), the whole table written back upper-cased
-// (lines already so copied as they stand), flushed and renamed. The table lives from
-// start-up to exit, so its storage is reused from one run to the next, as here from
-// one iteration to the next.
-void runOverPuzzleFile(vrxu::FileSystem& disk, vrxu::PuzzleTable& table,
-                       const char* name = "ZAZADE.DAT") {
-  vrxu::RecordFile file(disk);
-  file.openForReading(folder().path + "/" + name);
-  table.currentSlot = 1;
-  vrxu::finishRun(file, table);
+// What a run does with the file when it offers nothing: the file read whole, every
+// record found in it (the reader's rules), and the file written back upper-cased
+// (lines already so copied as they stand, the others written from their values),
+// flushed and renamed.
+void runOverPuzzleFile(vrxu::FileSystem& disk, const char* name = "ZAZADE.DAT") {
+  const std::string path = folder().path + "/" + name;
+  const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, path), path, kSlots);
+  vrxu::RecordWriter file(disk, path);
+  table.writeFile(file);
+  file.close();
 }
 
 void BM_RunOverPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
-  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
-  for (auto _ : state) runOverPuzzleFile(disk, table);
+  for (auto _ : state) runOverPuzzleFile(disk);
 }
 BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 
@@ -84,22 +84,21 @@ BENCHMARK(BM_RunOverPuzzleFile)->Unit(benchmark::kMillisecond);
 // the argument 1, over the lower-case file, whose every line is written afresh.
 void BM_RunWithoutTheDisk(benchmark::State& state) {
   vrxu::testing::WritesAside nowhere;
-  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
   const char* const name = state.range(0) == 0 ? "ZAZADE.DAT" : "LOWER.DAT";
-  for (auto _ : state) runOverPuzzleFile(nowhere, table, name);
+  for (auto _ : state) runOverPuzzleFile(nowhere, name);
 }
 BENCHMARK(BM_RunWithoutTheDisk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
   const std::string name = folder().path + "/ZAZADE.DAT";
-  vrxu::PuzzleSlot slot;  // as a run reads a record it does not offer
+  vrxu::PuzzleRecord record;
   for (auto _ : state) {
-    vrxu::RecordFile file(disk);
-    file.openForReading(name);
+    const vrxu::FileBytes bytes = vrxu::readWholeFile(disk, name);
+    vrxu::RecordReader file(bytes.view(), name);
     int records = 0;
     while (!file.atEnd()) {
-      vrxu::readRecord(file, slot);
+      vrxu::readRecord(file, record);
       ++records;
     }
     benchmark::DoNotOptimize(records);
@@ -110,22 +109,16 @@ BENCHMARK(BM_ReadPuzzleFile)->Unit(benchmark::kMillisecond);
 void BM_WritePuzzleFile(benchmark::State& state) {
   vrxu::SystemFileSystem disk;
   const std::string name = folder().path + "/ZAZADE.DAT";
-  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
+  std::vector<vrxu::PuzzleRecord> records;
   {
-    vrxu::RecordFile file(disk);
-    file.openForReading(name);
-    vrxu::finishRun(file, table);  // fills the table from the file
+    const vrxu::FileBytes bytes = vrxu::readWholeFile(disk, name);
+    vrxu::RecordReader file(bytes.view(), name);
+    while (!file.atEnd()) vrxu::readRecord(file, records.emplace_back());
   }
   for (auto _ : state) {
-    vrxu::RecordFile file(disk);
-    file.openForWriting(name);
-    for (int k = 1; k <= kSlots; ++k) {
-      const vrxu::PuzzleSlot& slot = table.slot(k);
-      file.writeRecord({slot.line1, slot.line2, slot.line3, slot.clue, slot.response, slot.number,
-                        std::string_view()},
-                       vrxu::RecordFile::TextCase::kUpper);
-    }
-    file.closeFile();
+    vrxu::RecordWriter file(disk, name);
+    for (const vrxu::PuzzleRecord& record : records) vrxu::writeRecord(file, record);
+    file.close();
   }
 }
 BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
@@ -190,12 +183,11 @@ void printRunBesideFloor() {
     return v[v.size() / 2];
   };
   vrxu::SystemFileSystem disk;
-  vrxu::PuzzleTable table = vrxu::createPuzzleTable(kSlots);
-  runOverPuzzleFile(disk, table);  // the table's texts get their storage, as in a session
+  runOverPuzzleFile(disk);
   std::vector<double> runs, floors, ratios;
   for (int k = 0; k < kPairs; ++k) {
     const Clock::time_point start = Clock::now();
-    runOverPuzzleFile(disk, table);
+    runOverPuzzleFile(disk);
     const Clock::time_point between = Clock::now();
     minimalCopy();
     const Clock::time_point end = Clock::now();

@@ -1,40 +1,113 @@
 // Reads a random byte stream through a random sequence of readText, readNumber, atEnd,
-// startRecord and recordLine. The first bytes of the input choose the sequence; the
-// rest is the file. Whenever recordLine gives a line, writing the values read since
-// startRecord must give exactly its bytes.
-#include <unistd.h>
-
+// startRecord, recordLine and a jump to a copy, with the reader and, beside it, a plain
+// reference reader kept here: the field rules taken byte by byte, as they are stated,
+// with none of the reader's shortcuts. Every value, every failure and every position
+// must agree. Whenever recordLine gives a line, the line written for the values read
+// since startRecord must be exactly its bytes. The first bytes of the input choose the
+// sequence; the rest are the data. Nothing touches the disk.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "records/record_file.h"
-#include "test_support/writes_aside.h"
+#include "base/number_text.h"
+#include "records/record_reader.h"
 
 namespace {
 
-// A folder of the fuzzer's own, removed when it exits.
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/vrxu-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
+// The field rules, one byte at a time.
+class ReferenceReader {
+ public:
+  explicit ReferenceReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find('\x1a'))) {}
 
-const std::string& folder() {
-  static const Folder instance;
-  return instance.path;
-}
+  bool atEnd() const { return pos_ >= data_.size(); }
+  std::size_t position() const { return pos_; }
+  void moveTo(std::size_t position) { pos_ = position < data_.size() ? position : data_.size(); }
+
+  std::string readText() {
+    bool quoted = false;
+    const std::string bytes = readField(false, quoted);
+    if (quoted) return bytes;
+    std::size_t first = 0;
+    while (first < bytes.size() && (bytes[first] == ' ' || bytes[first] == '\t')) ++first;
+    if (first == bytes.size()) return {};
+    if (bytes[first] == '"') {
+      const std::size_t close = bytes.find('"', first + 1);
+      return bytes.substr(first + 1,
+                          close == std::string::npos ? std::string::npos : close - first - 1);
+    }
+    std::size_t end = bytes.size();
+    while (end > first && bytes[end - 1] == ' ') --end;
+    return bytes.substr(first, end - first);
+  }
+
+  float readNumber() {
+    bool quoted = false;
+    return vrxu::parseNumberField(readField(true, quoted));
+  }
+
+ private:
+  bool more() const { return pos_ < data_.size(); }
+  char peek() const { return data_[pos_]; }
+
+  void skipBlanks() {
+    while (more() && peek() == ' ') ++pos_;
+  }
+
+  void afterField() {
+    skipBlanks();
+    if (!more()) return;
+    if (peek() == ',') {
+      ++pos_;
+    } else if (peek() == '\r') {
+      ++pos_;
+      if (more() && peek() == '\n') ++pos_;
+    }
+  }
+
+  std::string readField(bool number, bool& quoted) {
+    skipBlanks();
+    if (!more()) throw vrxu::FatalError("Input past end of file");
+    std::string bytes;
+    quoted = !number && peek() == '"';
+    if (quoted) {
+      ++pos_;
+      while (more() && peek() != '"') {
+        if (peek() != '\0') bytes += peek();
+        ++pos_;
+      }
+      if (more()) ++pos_;  // the closing quote
+      afterField();
+      return bytes;
+    }
+    while (more()) {
+      const char c = data_[pos_++];
+      if (c == ',') return bytes;
+      if (c == '\r') {
+        if (more() && peek() == '\n') ++pos_;
+        return bytes;
+      }
+      if (number && c == ' ') {
+        afterField();
+        return bytes;
+      }
+      if (c == '\0') continue;
+      if (c == '\n') {
+        if (more() && peek() == '\r') ++pos_;
+        continue;
+      }
+      bytes += c;
+    }
+    return bytes;
+  }
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
 
 struct Value {
   std::string text;
@@ -42,25 +115,51 @@ struct Value {
   bool isNumber = false;
 };
 
-// The line writeRecord writes for `values`: each value written alone, as a record of
-// its own whose CR LF is then dropped, and these joined by commas.
-std::string writtenLine(const std::vector<Value>& values, vrxu::RecordFile::TextCase textCase) {
+// The line a writer writes for `values`: texts between quotes (a double quote as an
+// apostrophe, a byte 26 as a blank, a to z in upper case if asked), numbers as their
+// number text, commas between, CR LF at the end.
+std::string writtenLine(const std::vector<Value>& values, vrxu::TextCase textCase) {
   std::string line;
   for (const Value& value : values) {
-    std::string written;
-    vrxu::testing::WritesAside aside(&written);
-    vrxu::RecordFile out(aside);
-    out.openForWriting(folder() + "/OUT.DAT");
-    if (value.isNumber) {
-      out.writeRecord({value.number}, textCase);
-    } else {
-      out.writeRecord({value.text}, textCase);
-    }
-    out.closeFile();
     if (!line.empty()) line += ',';
-    line.append(written, 0, written.size() - 2);
+    if (value.isNumber) {
+      line += vrxu::numberText(value.number);
+      continue;
+    }
+    line += '"';
+    for (char c : value.text) {
+      if (c == '"') c = '\'';
+      if (c == '\x1a') c = ' ';
+      if (textCase == vrxu::TextCase::kUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      line += c;
+    }
+    line += '"';
   }
   return line + "\r\n";
+}
+
+bool sameNumber(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A read by both readers: the same value, or the same failure.
+template <typename Read, typename ReadReference, typename Same>
+std::optional<std::string> both(Read read, ReadReference readReference, Same same) {
+  std::optional<std::string> failure;
+  std::optional<std::string> referenceFailure;
+  decltype(read()) value{};
+  decltype(readReference()) expected{};
+  try {
+    value = read();
+  } catch (const vrxu::FatalError& e) {
+    failure = e.message();
+  }
+  try {
+    expected = readReference();
+  } catch (const vrxu::FatalError& e) {
+    referenceFailure = e.message();
+  }
+  if (failure != referenceFailure) std::abort();
+  if (!failure && !same(value, expected)) std::abort();
+  return failure;
 }
 
 }  // namespace
@@ -71,46 +170,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* ops = data + 1;
   const std::string bytes(reinterpret_cast<const char*>(data + 1 + opsLength),
                           size - 1 - opsLength);
-  const std::string name = folder() + "/FUZZ.DAT";
-  FILE* raw = std::fopen(name.c_str(), "wb");
-  if (raw == nullptr) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), raw);
-  std::fclose(raw);
-  vrxu::SystemFileSystem disk;
-  vrxu::RecordFile file(disk);
-  file.openForReading(name);
+  vrxu::RecordReader reader(bytes, "FUZZ.DAT");
+  ReferenceReader reference(bytes);
   std::vector<Value> values;  // read since startRecord
-  try {
-    for (std::size_t i = 0; i < 64; ++i) {
-      const std::uint8_t op = ops[i % opsLength];
-      switch (op % 5) {
-        case 0: {
-          const std::string text = file.readText();
-          if (text.size() > bytes.size()) std::abort();
-          values.push_back({text, 0, false});
-          break;
-        }
-        case 1:
-          values.push_back({"", file.readNumber(), true});
-          break;
-        case 2:
-          (void)file.atEnd();
-          break;
-        case 3:
-          file.startRecord();
-          values.clear();
-          break;
-        default: {
-          const auto textCase =
-              op & 8 ? vrxu::RecordFile::TextCase::kUpper : vrxu::RecordFile::TextCase::kAsGiven;
-          const std::string_view line = file.recordLine(textCase);
-          if (!line.empty() && line != writtenLine(values, textCase)) std::abort();
-        }
+  bool started = false;
+  for (std::size_t i = 0; i < 64; ++i) {
+    const std::uint8_t op = ops[i % opsLength];
+    std::optional<std::string> failure;
+    switch (op % 6) {
+      case 0: {
+        std::string text;
+        failure = both([&] { return reader.readText(); }, [&] { return reference.readText(); },
+                       [&](const std::string& a, const std::string& b) {
+                         text = a;
+                         return a == b;
+                       });
+        if (!failure) values.push_back({text, 0, false});
+        break;
+      }
+      case 1: {
+        float number = 0;
+        failure = both([&] { return reader.readNumber(); }, [&] { return reference.readNumber(); },
+                       [&](float a, float b) {
+                         number = a;
+                         return sameNumber(a, b);
+                       });
+        if (!failure) values.push_back({"", number, true});
+        break;
+      }
+      case 2:
+        if (reader.atEnd() != reference.atEnd()) std::abort();
+        break;
+      case 3:
+        reader.startRecord();
+        started = true;
+        values.clear();
+        break;
+      case 4: {
+        if (!started) break;
+        const auto textCase = op & 8 ? vrxu::TextCase::kUpper : vrxu::TextCase::kAsGiven;
+        const std::string_view line = reader.recordLine(textCase);
+        if (!line.empty() && line != writtenLine(values, textCase)) std::abort();
+        break;
+      }
+      default: {
+        // Go on from a copy, somewhere else: the copy reads as a reader started there.
+        const std::size_t to = (op >> 3) % (bytes.size() + 2);
+        reader = reader.at(to);
+        reference.moveTo(to);
+        started = false;
+        values.clear();
       }
     }
-  } catch (const vrxu::FatalError& e) {
-    if (e.message() != "Input past end of file" && e.message() != "Overflow") std::abort();
+    if (failure && *failure != "Input past end of file" && *failure != "Overflow") std::abort();
+    if (reader.position() != reference.position()) std::abort();
+    if (failure) break;
   }
-  file.closeFile();
   return 0;
 }

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/platform.h"
+
 namespace vrxu {
 
-CodeLocation CodeLocation::here(const char* file, int line) {
+CodeLocation CodeLocation::of(const char* file, unsigned line) {
   const char* slash = std::strrchr(file, '/');
   const char* name = slash != nullptr ? slash + 1 : file;
   std::uint32_t hash = 2166136261u;  // FNV-1a of the file's own name
@@ -49,13 +51,12 @@ const char* fileErrorMessage(int error, FileAction action) {
       return messages::kDiskFull;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM:
       return messages::kDiskNotReady;
-    case EMEDIUMTYPE:
-      return messages::kDiskMediaError;
     case EIO:
       return messages::kDeviceIoError;
     default:
+      if (platform::isNoMediumError(error)) return messages::kDiskNotReady;
+      if (platform::isMediumTypeError(error)) return messages::kDiskMediaError;
       return action == FileAction::kOpenForReading ? messages::kFileNotFound
                                                    : messages::kDeviceIoError;
   }

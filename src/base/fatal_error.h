@@ -7,23 +7,39 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 namespace vrxu {
 
 // The place in the code that failed, shown in the report as SSSS:OOOO. It is taken
 // from the throwing file's name and line, so it is the same in every run of a build.
+// VRXU_HERE is that place where it is written: std::source_location where the standard
+// library has it, else the compilers' built-ins, else no place at all.
 struct CodeLocation {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
 
-  static CodeLocation here(const char* file = __builtin_FILE(), int line = __builtin_LINE());
+  static CodeLocation of(const char* file, unsigned line);
   std::string text() const;  // "0F3A:0012"
 };
 
+#if defined(__cpp_lib_source_location)
+#define VRXU_HERE                                                                 \
+  ::vrxu::CodeLocation::of(std::source_location::current().file_name(),          \
+                           static_cast<unsigned>(std::source_location::current().line()))
+#elif defined(__GNUC__) || defined(__clang__)
+#define VRXU_HERE ::vrxu::CodeLocation::of(__builtin_FILE(), static_cast<unsigned>(__builtin_LINE()))
+#else
+#define VRXU_HERE ::vrxu::CodeLocation::of("", 0)
+#endif
+
 class FatalError : public std::runtime_error {
  public:
+  // A default argument is taken where the call is written: the place of the throw.
   explicit FatalError(const std::string& message, std::string fileName = {},
-                      CodeLocation where = CodeLocation::here(__builtin_FILE(), __builtin_LINE()))
+                      CodeLocation where = VRXU_HERE)
       : std::runtime_error(message),
         message_(message),
         fileName_(std::move(fileName)),

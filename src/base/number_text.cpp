@@ -151,11 +151,7 @@ float decimalToFloat(const std::string& number) {
 }  // namespace
 
 float parseNumberField(std::string_view bytes) {
-  // Plain digits of up to seven places are exact as they stand.
-  if (!bytes.empty() && bytes.size() <= 7 &&
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return plainDigitsValue(bytes);
-  }
+  if (const std::optional<float> value = plainDigitsValue(bytes)) return *value;
   std::string s;
   s.reserve(bytes.size());
   for (char c : bytes) {

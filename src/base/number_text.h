@@ -3,6 +3,7 @@
 // 9999999, exponent form (1.234568E+07, 1E-08) for very large or small magnitudes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,16 @@ std::size_t writeNumberText(float value, char* out);
 // throws FatalError("Overflow").
 float parseNumberField(std::string_view bytes);
 
-// The value of plain digits (0 to 9 only) of up to seven places, which is exact: the
-// common case of parseNumberField, for a caller that has already found such digits.
-inline float plainDigitsValue(std::string_view digits) {
+// The value of plain digits (0 to 9 only, one to seven of them), which is exact; nothing
+// for any other bytes. The one rule for plain digits: parseNumberField takes it for its
+// common case, and so does a reader that has already found such digits.
+inline std::optional<float> plainDigitsValue(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > 7) return std::nullopt;
   int whole = 0;
-  for (const char digit : digits) whole = whole * 10 + (digit - '0');
+  for (const char digit : bytes) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    whole = whole * 10 + (digit - '0');
+  }
   return static_cast<float>(whole);
 }
 

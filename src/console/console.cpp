@@ -2,7 +2,6 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
-#include "console/signals.h"
 
 namespace vrxu {
 
@@ -185,7 +184,8 @@ void Console::writeNumber(float value) {
 std::string Console::pollKey() { return terminal_.pollKey(); }
 
 std::string Console::waitKey() {
-  signals::actOnPending();  // a signal noted during the work before this wait
+  // A signal noted during the work before this wait ends the program here.
+  if (const int signal = terminal_.pendingSignal(); signal != 0) throw SignalExit{signal};
   frame_.cursorRow = row_;
   frame_.cursorColumn = column_;
   return terminal_.waitKey(frame_);

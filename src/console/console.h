@@ -29,8 +29,8 @@ class Console {
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
 
   std::string pollKey();  // never waits
-  // Draws the screen, then waits for a key. A signal noted before (SIGTERM, SIGHUP,
-  // SIGINT) ends the program here: SignalExit.
+  // Draws the screen, then waits for a key. A signal the terminal noted before
+  // (SIGTERM, SIGHUP, SIGINT) ends the program here: SignalExit.
   std::string waitKey();
   void show();  // draws the screen now
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "base/fatal_error.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {
+
+using testing::ScriptedTerminal;
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -294,7 +296,7 @@ TEST_F(ConsoleTest, KeysComeFromTheTerminal) {
   EXPECT_EQ(console.pollKey(), "");
   ASSERT_EQ(terminal.frames().size(), 1u);
   EXPECT_EQ(terminal.frames()[0].cells[0][0].character, 'd');
-  EXPECT_THROW(console.waitKey(), NoKeysLeft);
+  EXPECT_THROW(console.waitKey(), testing::NoKeysLeft);
 }
 
 }  // namespace

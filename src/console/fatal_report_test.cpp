@@ -4,10 +4,12 @@
 
 #include <regex>
 
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {
+
+using testing::ScriptedTerminal;
 
 FatalError failHere() { return FatalError("File not found", "USED.DAT"); }
 

@@ -1,6 +1,9 @@
 // Terminal: what the screen model needs from a real or a scripted terminal. It draws
 // a finished frame and delivers keys as the program's key texts: one byte for an
-// ordinary key, or the byte 0 followed by the PC scan code for an extended key.
+// ordinary key, or the byte 0 followed by the PC scan code for an extended key. It
+// also tells the signals that ask the program to end (SIGTERM, SIGHUP, SIGINT), which
+// the program acts on at its next safe point. The interface belongs to the screen
+// model; the terminals themselves (the real one, a test's) live elsewhere.
 #pragma once
 
 #include <array>
@@ -44,6 +47,11 @@ class Terminal {
   virtual void pause(int milliseconds) = 0;
   // True when keyboard and screen are a real terminal that a person looks at.
   virtual bool interactive() const = 0;
+  // The signal noted that asks the program to end, or 0.
+  virtual int pendingSignal() const = 0;
+  // A line for standard error, without its line end, that a signal ending the program
+  // at once must not lose (the fatal error report's line); the empty text forgets it.
+  virtual void keepLastWords(const std::string& line) = 0;
 };
 
 }  // namespace vrxu

@@ -1,6 +1,5 @@
 #include "entry/entry_form.h"
 
-#include "base/text.h"
 #include "entry/field_editor.h"
 
 namespace vrxu {
@@ -20,18 +19,21 @@ struct StepPlan {
   Step next;
 };
 
+constexpr int kLine = static_cast<int>(kLineLength);
+constexpr int kText = static_cast<int>(kTextLength);
+
 StepPlan planOf(Step step) {
   switch (step) {
     case Step::kClue:
-      return {40, 7, 35, FieldMode::FreeText, Step::kDone, 0, Step::kLine1};
+      return {kText, 7, 35, FieldMode::kFreeText, Step::kDone, 0, Step::kLine1};
     case Step::kLine1:
-      return {9, 10, 50, FieldMode::PuzzleCharacters, Step::kClue, 9, Step::kLine2};
+      return {kLine, 10, 50, FieldMode::kPuzzleCharacters, Step::kClue, kLine, Step::kLine2};
     case Step::kLine2:
-      return {9, 12, 50, FieldMode::PuzzleCharacters, Step::kLine1, 9, Step::kLine3};
+      return {kLine, 12, 50, FieldMode::kPuzzleCharacters, Step::kLine1, kLine, Step::kLine3};
     case Step::kLine3:
-      return {9, 14, 50, FieldMode::PuzzleCharacters, Step::kLine2, 9, Step::kResponse};
+      return {kLine, 14, 50, FieldMode::kPuzzleCharacters, Step::kLine2, kLine, Step::kResponse};
     default:
-      return {40, 18, 35, FieldMode::FreeText, Step::kClue, 40, Step::kDone};
+      return {kText, 18, 35, FieldMode::kFreeText, Step::kClue, kText, Step::kDone};
   }
 }
 
@@ -99,41 +101,39 @@ void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCo
   console.writeNumber(slotCount);
   console.writeLine("");
   writeAt(console, 5, 20, "Old Clue       " + record.clue);
-  writeAt(console, 6, 35, std::string(40, '.'));
+  writeAt(console, 6, 35, std::string(kTextLength, '.'));
   console.placeCursor(9, 20);
   console.writeText("Puzzle");
   console.placeCursor(9, 35);
   console.writeText("Old");
   writeAt(console, 10, 20, "Line 1:       " + record.line1);
-  writeAt(console, 11, 50, std::string(9, '.'));
+  writeAt(console, 11, 50, std::string(kLineLength, '.'));
   writeAt(console, 12, 20, "Line 2:       " + record.line2);
-  writeAt(console, 13, 50, std::string(9, '.'));
+  writeAt(console, 13, 50, std::string(kLineLength, '.'));
   writeAt(console, 14, 20, "Line 3:       " + record.line3);
   writeAt(console, 16, 20, "Old Response   " + record.response);
-  writeAt(console, 17, 35, std::string(40, '.'));
+  writeAt(console, 17, 35, std::string(kTextLength, '.'));
 }
 
-void runEntryForm(Console& console, const AllowedCharacters& allowed, std::string editFlag,
-                  const PuzzleRecord& record, PuzzleEntry& entry) {
-  while (lowerCase(editFlag) != "y" && lowerCase(editFlag) != "n") editFlag = console.waitKey();
-  writeAt(console, 21, 20, std::string(58, ' '));
-  if (lowerCase(editFlag) == "n") return;
+void blankQuestionLine(Console& console) { writeAt(console, 21, 20, std::string(58, ' ')); }
+
+void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& entry) {
+  blankQuestionLine(console);
 
   Step step = Step::kClue;
   while (step != Step::kDone) {
     const StepPlan plan = planOf(step);
     const StepTexts texts = textsOf(step, record, entry);
     prepare(console, step);
-    const FieldResult field =
-        editField(console, allowed, plan.maximum, plan.row, plan.column, plan.mode);
+    const FieldResult field = editField(console, plan.maximum, plan.row, plan.column, plan.mode);
     if (field.back && plan.back != Step::kDone) {
       writeAt(console, plan.row, plan.column, std::string(plan.backBlanks, ' '));
       texts.entry.clear();  // the field shows blanks; its next visit decides
       step = plan.back;
       continue;
     }
-    if (field.count > 0) {
-      texts.entry = field.text();
+    if (!field.text.empty()) {
+      texts.entry = field.text;
     } else {
       writeAt(console, plan.row, plan.column, texts.old);
       texts.entry.clear();  // the screen shows the old value, and the slot keeps it

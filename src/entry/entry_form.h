@@ -7,7 +7,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "puzzles/allowed_characters.h"
 #include "puzzles/puzzle_record.h"
 
 namespace vrxu {
@@ -16,11 +15,12 @@ namespace vrxu {
 // the old lines and the old response, with dotted guides under the new fields.
 void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCount);
 
-// Reads keys until the edit flag is y or n (either case; the add run passes "y", so it
-// goes on at once), blanks the message line, and on y runs the five steps. What is
-// kept is what the screen shows: a step left with nothing typed on its last visit
-// leaves its entry text empty, so the slot keeps the old value shown there.
-void runEntryForm(Console& console, const AllowedCharacters& allowed, std::string editFlag,
-                  const PuzzleRecord& record, PuzzleEntry& entry);
+// Blanks the message line (removing a question answered there), then runs the five
+// steps. What is kept is what the screen shows: a step left with nothing typed on its
+// last visit leaves its entry text empty, so the slot keeps the old value shown there.
+void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& entry);
+
+// Blanks the message line where the runs ask their questions (row 21, columns 20 to 77).
+void blankQuestionLine(Console& console);
 
 }  // namespace vrxu

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 
 namespace vrxu {
 namespace {
 
+using testing::ScriptedTerminal;
 using testing::textAt;
 using Keys = std::vector<std::string>;
 
@@ -24,16 +25,15 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 
 class EntryForm : public ::testing::Test {
  protected:
-  EntryForm() : console(terminal), allowed(buildAllowedCharacters()) {
+  EntryForm() : console(terminal) {
     testing::startEditorScreen(console);
-    record = {"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I UNDERSTAND", 3, ""};
+    record = {"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I UNDERSTAND", 3};
   }
-  // The puzzle screen, then the form with `flag` and the keys (ScriptedTerminal's
-  // pressEach).
-  void run(const std::string& flag, const Keys& pressed) {
+  // The puzzle screen, then the form with the keys (ScriptedTerminal's pressEach).
+  void run(const Keys& pressed) {
     showPuzzleScreen(console, record, 20);
     terminal.pressEach(pressed);
-    runEntryForm(console, allowed, flag, record, entry);
+    runEntryForm(console, record, entry);
     EXPECT_EQ(terminal.keysLeft(), 0u);
   }
   // Where the block stood at the nth wait (1-based), as row and column.
@@ -48,7 +48,6 @@ class EntryForm : public ::testing::Test {
   }
   ScriptedTerminal terminal;
   Console console;
-  AllowedCharacters allowed;
   PuzzleRecord record;
   PuzzleEntry entry;
 };
@@ -93,47 +92,15 @@ TEST_F(EntryForm, TheAddRunGoesStraightToTheClue) {
   console.placeCursor(21, 1);
   console.writeText(std::string(80, 'x'));
   for (int i = 0; i < 5; ++i) terminal.pressWhenWaiting("\r");
-  runEntryForm(console, allowed, "y", record, entry);
+  runEntryForm(console, record, entry);
   EXPECT_EQ(blockAt(1), std::make_pair(7, 35));
   // Row 21 blanked from column 20 to 77 before the first field.
   EXPECT_EQ(textAt(terminal.frames()[0], 21, 1, 80),
             std::string(19, 'x') + std::string(58, ' ') + "xxx");
 }
 
-TEST_F(EntryForm, TheChangeRunAsksFirst) {
-  for (const std::string answer : {"n", "N"}) {
-    ScriptedTerminal keys;
-    Console screen(keys);
-    screen.setDisplayMode();
-    screen.setColours(14, 8);
-    showPuzzleScreen(screen, record, 20);
-    screen.placeCursor(21, 25);
-    screen.writeText("Change this puzzle?  y/n   ");
-    screen.writeLine("\xDB");
-    for (const std::string key : {"x", "\r", " ", "\x1b"}) keys.pressWhenWaiting(key);
-    keys.pressWhenWaiting(keys::extended(keys::scan::kUp));
-    keys.pressWhenWaiting(answer);
-    PuzzleEntry untouched;
-    runEntryForm(screen, allowed, "", record, untouched);
-    EXPECT_EQ(keys.waits(), 6) << answer;
-    EXPECT_EQ(untouched.newClue + untouched.newLine1 + untouched.newLine2 + untouched.newLine3 +
-                  untouched.newResponse,
-              "");
-    EXPECT_EQ(screen.rowText(21), std::string(80, ' '));  // the question and its block are gone
-    for (const Frame& frame : keys.frames()) {
-      EXPECT_EQ(textAt(frame, 21, 25, 28), "Change this puzzle?  y/n   \xDB");
-    }
-  }
-}
-
-TEST_F(EntryForm, YesAtTheChangeRunsQuestionOpensTheClue) {
-  run("", {"Y", "NEW", "\r", "\r", "\r", "\r", "\r"});
-  EXPECT_EQ(blockAt(2), std::make_pair(7, 35));
-  EXPECT_EQ(entry.newClue, "NEW");
-}
-
 TEST_F(EntryForm, AWholePuzzle) {
-  run("y", {"Mind over", "\r", "mind", "\r", "over", "\r", "matter", "\r", "not at all", "\r"});
+  run({"Mind over", "\r", "mind", "\r", "over", "\r", "matter", "\r", "not at all", "\r"});
   EXPECT_EQ(entry.newClue, "MIND OVER");
   EXPECT_EQ(entry.newLine1, "MIND");
   EXPECT_EQ(entry.newLine2, "OVER");
@@ -146,7 +113,7 @@ TEST_F(EntryForm, AWholePuzzle) {
 }
 
 TEST_F(EntryForm, EnterEverywhereShowsTheOldValuesAndKeepsThem) {
-  run("y", {"\r", "\r", "\r", "\r", "\r"});
+  run({"\r", "\r", "\r", "\r", "\r"});
   EXPECT_EQ(entry.newClue + entry.newLine1 + entry.newLine2 + entry.newLine3 + entry.newResponse,
             "");
   EXPECT_EQ(console.rowText(7),
@@ -158,7 +125,7 @@ TEST_F(EntryForm, EnterEverywhereShowsTheOldValuesAndKeepsThem) {
 }
 
 TEST_F(EntryForm, DeleteFirstErasesEveryField) {
-  run("y", {kDelete, kDelete, kDelete, kDelete, kDelete});
+  run({kDelete, kDelete, kDelete, kDelete, kDelete});
   EXPECT_EQ(entry.newClue, "@");
   EXPECT_EQ(entry.newLine1, "@");
   EXPECT_EQ(entry.newLine2, "@");
@@ -170,7 +137,7 @@ TEST_F(EntryForm, DeleteFirstErasesEveryField) {
 }
 
 TEST_F(EntryForm, ShiftTabFromLineTwoReopensLineOne) {
-  run("y", {"C", "\r", "AB", "\r", "XY", kShiftTab, "DE", "\r", "FG", "\r", "\r", "\r"});
+  run({"C", "\r", "AB", "\r", "XY", kShiftTab, "DE", "\r", "FG", "\r", "\r", "\r"});
   // Waits: clue 1-2, line 1 3-5, line 2 6-8, line 1 again from the 9th.
   const Frame& reopened = terminal.frames().at(8);
   EXPECT_EQ(blockAt(9), std::make_pair(10, 50));
@@ -182,7 +149,7 @@ TEST_F(EntryForm, ShiftTabFromLineTwoReopensLineOne) {
 }
 
 TEST_F(EntryForm, ShiftTabFromTheResponseGoesBackToTheClue) {
-  run("y", {"C", "\r", "A", "\r", "\r", "\r", "R", kShiftTab, "D", "\r", "\r", "\r", "\r", "\r"});
+  run({"C", "\r", "A", "\r", "\r", "\r", "R", kShiftTab, "D", "\r", "\r", "\r", "\r", "\r"});
   // Waits: clue 1-2, lines 3-4, 5, 6, response 7-8, then the clue again.
   EXPECT_EQ(blockAt(9), std::make_pair(7, 35));
   EXPECT_EQ(textAt(terminal.frames().at(8), 18, 35, 40), std::string(40, ' '));
@@ -193,7 +160,7 @@ TEST_F(EntryForm, ShiftTabFromTheResponseGoesBackToTheClue) {
 }
 
 TEST_F(EntryForm, ShiftTabInTheClueEndsItLikeEnter) {
-  run("y", {"HI", kShiftTab, "\r", "\r", "\r", "\r"});
+  run({"HI", kShiftTab, "\r", "\r", "\r", "\r"});
   EXPECT_EQ(entry.newClue, "HI");
   EXPECT_EQ(blockAt(4), std::make_pair(10, 50));
 }
@@ -201,13 +168,13 @@ TEST_F(EntryForm, ShiftTabInTheClueEndsItLikeEnter) {
 TEST_F(EntryForm, WhatIsSavedIsWhatTheScreenShows) {
   // Line 1 typed, then back past it to the clue, then forward with Enter: line 1 shows
   // its old value again, and that is what the slot keeps.
-  run("y", {"\r", "NEW", "\r", kShiftTab, kShiftTab, "\r", "\r", "\r", "\r", "\r"});
+  run({"\r", "NEW", "\r", kShiftTab, kShiftTab, "\r", "\r", "\r", "\r", "\r"});
   EXPECT_EQ(entry.newLine1, "");
   EXPECT_EQ(console.rowText(10).substr(49, 9), "  STAND  ");
 }
 
 TEST_F(EntryForm, ALineTypedFullMovesOnAtOnce) {
-  run("y", {"\r", "ABCDEFGHI", "\r", "\r", "\r"});
+  run({"\r", "ABCDEFGHI", "\r", "\r", "\r"});
   EXPECT_EQ(entry.newLine1, "ABCDEFGHI");
   EXPECT_EQ(entry.newLine2, "");  // the Enter after it ended line 2 with nothing typed
   EXPECT_EQ(console.rowText(12).substr(49, 9), "    I    ");

@@ -1,10 +1,11 @@
 #include "entry/field_editor.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 #include "base/text.h"
 #include "console/colours.h"
 #include "console/keys.h"
+#include "puzzles/allowed_characters.h"
 #include "puzzles/puzzle_record.h"
 
 namespace vrxu {
@@ -16,14 +17,12 @@ constexpr int kMessageRow = 21;
 
 bool isKey(const std::string& key, char ordinary) { return key == std::string(1, ordinary); }
 
-bool accepted(const std::string& key, const AllowedCharacters& allowed, FieldMode mode) {
-  if (mode == FieldMode::PuzzleCharacters) {
-    const std::string upper = upperCase(key);
-    return std::find(allowed.begin(), allowed.end(), upper) != allowed.end();
-  }
+bool accepted(const std::string& key, FieldMode mode) {
+  if (key.size() != 1 || key[0] == '\0') return false;  // extended keys
+  if (mode == FieldMode::kPuzzleCharacters) return isAllowedCharacter(upperCase(key)[0]);
   // A record line cannot carry a double quote or a Ctrl+Z inside a text: the first
   // would end the text early, the second the whole file.
-  return key.size() == 1 && key[0] != '\0' && key[0] != '"' && key[0] != '\x1A';
+  return key[0] != '"' && key[0] != '\x1A';
 }
 
 void blankMessageLine(Console& console) {
@@ -40,19 +39,13 @@ void reportInvalid(Console& console) {
 
 }  // namespace
 
-std::string FieldResult::text() const {
-  std::string joined;
-  for (int k = 0; k < count; ++k) joined += characters[static_cast<std::size_t>(k)];
-  return joined;
-}
-
-FieldResult editField(Console& console, const AllowedCharacters& allowed, int maximumLength,
-                      int row, int column, FieldMode mode) {
+FieldResult editField(Console& console, int maximumLength, int row, int column, FieldMode mode) {
+  if (maximumLength < 1 || maximumLength > kLongestField) {
+    throw std::invalid_argument("editField: a field of " + std::to_string(maximumLength) +
+                                " characters");
+  }
   FieldResult result;
-  auto element = [&result](int i) -> std::string& {
-    return result.characters[static_cast<std::size_t>(i - 1)];
-  };
-  int position = 1;
+  std::string& typed = result.text;  // as typed, trailing blanks included until the end
   int current = column;
   // Writes one blank where the block stands.
   auto removeBlock = [&] {
@@ -71,19 +64,17 @@ FieldResult editField(Console& console, const AllowedCharacters& allowed, int ma
       removeBlock();
       break;
     }
-    if (isKey(key, keys::kBackspace) || (key == " " && position == 1)) {
-      if (position > 1) {  // take one character back
+    if (isKey(key, keys::kBackspace) || (key == " " && typed.empty())) {
+      if (!typed.empty()) {  // take one character back
         removeBlock();
         --current;
-        --position;
-        element(position).clear();
+        typed.pop_back();
       }
       continue;
     }
-    if (key == keys::extended(keys::scan::kDelete) && position == 1) {
-      element(1) = std::string(kEraseMarker);
+    if (key == keys::extended(keys::scan::kDelete) && typed.empty()) {
       removeBlock();  // the marker is not shown: the field looks empty
-      result.count = 1;
+      result.text = kEraseMarker;
       return result;
     }
     if (key == keys::extended(keys::scan::kShiftTab)) {
@@ -91,27 +82,21 @@ FieldResult editField(Console& console, const AllowedCharacters& allowed, int ma
       removeBlock();
       break;
     }
-    if (!accepted(key, allowed, mode)) {
+    if (!accepted(key, mode)) {
       reportInvalid(console);
       continue;
     }
-    element(position) = upperCase(key);
+    const std::string character = upperCase(key);
     console.placeCursor(row, current);
-    console.writeText(element(position));
+    console.writeText(character);
+    typed += character;
     ++current;
-    ++position;
-    if (position > maximumLength) break;  // typed full: ends by itself
+    if (static_cast<int>(typed.size()) >= maximumLength) break;  // typed full: ends by itself
   }
 
-  // Finish: the count, without the blanks at the end.
-  result.count = position - 1;
-  if (result.count == 0) return result;
-  int last = maximumLength;
-  while (last >= 1 && (element(last).empty() || element(last) == " ")) {
-    element(last).clear();
-    --last;
-  }
-  result.count = std::min(result.count, last);
+  // The text never ends with a blank.
+  const std::size_t last = typed.find_last_not_of(' ');
+  typed.erase(last == std::string::npos ? 0 : last + 1);
   return result;
 }
 

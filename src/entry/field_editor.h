@@ -4,38 +4,33 @@
 // previous field or marks the field for erasing, and reports what was typed.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "console/console.h"
-#include "puzzles/allowed_characters.h"
 
 namespace vrxu {
 
 // The test applied to each key.
 enum class FieldMode {
-  PuzzleCharacters = 7,  // only the allowed characters (upper-cased first): puzzle lines
-  FreeText = 13,         // every single-byte key but the double quote and Ctrl+Z
+  kPuzzleCharacters,  // only the allowed characters (upper-cased first): puzzle lines
+  kFreeText,          // every single-byte key but the double quote and Ctrl+Z
 };
-
-inline constexpr int kFieldTableSize = 41;  // one more than the longest field
 
 struct FieldResult {
-  int count = 0;  // 0 to the maximum length; 0: nothing typed
-  // Element i (1 to 41) at index i - 1: the i-th character typed, in upper case, or the
-  // empty text; every element behind the field is empty.
-  std::array<std::string, kFieldTableSize> characters;
+  // What was typed, in upper case, without leading or trailing blanks: the empty text
+  // when nothing was, the erase marker "@" after Delete as the first key.
+  std::string text;
   bool back = false;  // the field was left with Shift+Tab
-
-  std::string text() const;  // elements 1 to count joined: "@" after an erase
 };
 
-// Edits one field of at most `maximumLength` (1 to 40) characters at `row`, from
-// `column`, and returns when it ends: Enter or Tab, Shift+Tab, Delete as the first
-// key (the erase marker "@", count 1), or the field typed full. Every key first blanks
-// the message line (row 21 from column 20); a refused key shows "Invalid Character"
-// there. The result has no leading or trailing blanks.
-FieldResult editField(Console& console, const AllowedCharacters& allowed, int maximumLength,
-                      int row, int column, FieldMode mode);
+// The longest field: a clue or a response.
+inline constexpr int kLongestField = 40;
+
+// Edits one field of at most `maximumLength` (1 to 40; any other is a programming
+// error, std::invalid_argument) characters at `row`, from `column`, and returns when it
+// ends: Enter or Tab, Shift+Tab, Delete as the first key, or the field typed full.
+// Every key first blanks the message line (row 21 from column 20); a refused key
+// shows "Invalid Character" there.
+FieldResult editField(Console& console, int maximumLength, int row, int column, FieldMode mode);
 
 }  // namespace vrxu

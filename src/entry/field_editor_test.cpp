@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 
 namespace vrxu {
 namespace {
 
+using testing::ScriptedTerminal;
 using testing::textAt;
 using Keys = std::vector<std::string>;
 
@@ -27,17 +28,14 @@ const std::string kBlank80(80, ' ');
 
 class FieldEditor : public ::testing::Test {
  protected:
-  FieldEditor() : console(terminal), allowed(buildAllowedCharacters()) {
-    testing::startEditorScreen(console);
-  }
+  FieldEditor() : console(terminal) { testing::startEditorScreen(console); }
   // Each key pressed once the editor waits; a field at row 10 from column 50.
   FieldResult edit(const Keys& pressed, int maximum, FieldMode mode) {
     for (const std::string& key : pressed) terminal.pressWhenWaiting(key);
-    return editField(console, allowed, maximum, 10, 50, mode);
+    return editField(console, maximum, 10, 50, mode);
   }
   ScriptedTerminal terminal;
   Console console;
-  AllowedCharacters allowed;
 };
 
 TEST_F(FieldEditor, WhatTheFieldGives) {
@@ -47,82 +45,71 @@ TEST_F(FieldEditor, WhatTheFieldGives) {
     int maximum;
     FieldMode mode;
     std::string text;
-    int count;
     bool back;
   } cases[] = {
       {"blanks inside stay, at the end go",
        {"A", " ", "B", " ", " ", kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "A B",
-       3,
        false},
       {"a letter, Backspace, Delete: erase",
        {"q", kBackspace, kDelete},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "@",
-       1,
        false},
-      {"Delete first: erase", {kDelete}, 40, FieldMode::FreeText, "@", 1, false},
+      {"Delete first: erase", {kDelete}, 40, FieldMode::kFreeText, "@", false},
       {"Delete later is refused",
        {"A", kDelete, kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "A",
-       1,
        false},
       {"blank and Backspace first do nothing",
        {" ", kBackspace, "Z", kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "Z",
-       1,
        false},
-      {"Enter first: nothing typed", {kEnter}, 9, FieldMode::PuzzleCharacters, "", 0, false},
-      {"Tab works as Enter", {"A", "B", kTab}, 9, FieldMode::PuzzleCharacters, "AB", 2, false},
+      {"Enter first: nothing typed", {kEnter}, 9, FieldMode::kPuzzleCharacters, "", false},
+      {"Tab works as Enter", {"A", "B", kTab}, 9, FieldMode::kPuzzleCharacters, "AB", false},
       {"Shift+Tab keeps what was typed",
        {"A", " ", kShiftTab},
        40,
-       FieldMode::FreeText,
+       FieldMode::kFreeText,
        "A",
-       1,
        true},
-      {"Shift+Tab first", {kShiftTab}, 9, FieldMode::PuzzleCharacters, "", 0, true},
+      {"Shift+Tab first", {kShiftTab}, 9, FieldMode::kPuzzleCharacters, "", true},
       {"lower case becomes upper case",
        {"a", "z", "9", kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "AZ9",
-       3,
        false},
       {"lower case in free text too",
        {"a", ",", "b", kEnter},
        40,
-       FieldMode::FreeText,
+       FieldMode::kFreeText,
        "A,B",
-       3,
        false},
       {"taking back",
        {"A", "B", kBackspace, "C", kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "AC",
-       2,
        false},
       {"@ typed alone in free text is the marker too",
        {"@", kEnter},
        40,
-       FieldMode::FreeText,
+       FieldMode::kFreeText,
        "@",
-       1,
        false},
       {"all blanks",
        {"A", " ", " ", kBackspace, kBackspace, kBackspace, " ", kEnter},
        9,
-       FieldMode::PuzzleCharacters,
+       FieldMode::kPuzzleCharacters,
        "",
-       0,
        false},
   };
   for (const auto& c : cases) {
@@ -130,15 +117,10 @@ TEST_F(FieldEditor, WhatTheFieldGives) {
     Console screen(keys);
     screen.setDisplayMode();
     for (const std::string& key : c.keys) keys.pressWhenWaiting(key);
-    const FieldResult result = editField(screen, allowed, c.maximum, 10, 50, c.mode);
-    EXPECT_EQ(result.text(), c.text) << c.what;
-    EXPECT_EQ(result.count, c.count) << c.what;
+    const FieldResult result = editField(screen, c.maximum, 10, 50, c.mode);
+    EXPECT_EQ(result.text, c.text) << c.what;
     EXPECT_EQ(result.back, c.back) << c.what;
     EXPECT_EQ(keys.keysLeft(), 0u) << c.what;
-    for (int i = result.count; i < kFieldTableSize; ++i) {
-      EXPECT_EQ(result.characters[static_cast<std::size_t>(i)], "")
-          << c.what << " element " << i + 1;
-    }
   }
 }
 
@@ -148,10 +130,10 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
     Keys refused;
     Keys accepted;
   } cases[] = {
-      {FieldMode::PuzzleCharacters,
+      {FieldMode::kPuzzleCharacters,
        {"@", "\"", ":", ";", "(", ")", "a\x01", "\x1b", kUp, kF1, keys::extended(30)},
        {"!", "&", "'", "*", "+", "-", ".", ",", "/", "=", "?", "_", "e", "0"}},
-      {FieldMode::FreeText,
+      {FieldMode::kFreeText,
        {"\"", "\x1A", kUp, kF1, kDelete, keys::extended(30)},
        {"@", ":", ";", "(", ")", "\x01", "\x1b", "\x82", "~"}},
   };
@@ -164,8 +146,8 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
       keys.pressWhenWaiting("A");  // so that Delete is not the first key
       keys.pressWhenWaiting(key);
       keys.pressWhenWaiting(kEnter);
-      const FieldResult result = editField(screen, allowed, 40, 10, 50, c.mode);
-      EXPECT_EQ(result.text(), "A") << ::testing::PrintToString(key);
+      const FieldResult result = editField(screen, 40, 10, 50, c.mode);
+      EXPECT_EQ(result.text, "A") << ::testing::PrintToString(key);
       const Frame& after = keys.frames()[2];  // the wait after the refused key
       EXPECT_EQ(textAt(after, 21, 30, 17), "Invalid Character") << ::testing::PrintToString(key);
       EXPECT_EQ(after.cells[20][29].foreground, 12);
@@ -177,17 +159,43 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
       screen.setDisplayMode();
       keys.pressWhenWaiting(key);
       keys.pressWhenWaiting(kEnter);
-      const FieldResult result = editField(screen, allowed, 40, 10, 50, c.mode);
-      EXPECT_EQ(result.count, 1) << ::testing::PrintToString(key);
+      const FieldResult result = editField(screen, 40, 10, 50, c.mode);
+      EXPECT_EQ(result.text.size(), 1u) << ::testing::PrintToString(key);
       const std::string upper = key == "e" ? "E" : key;
-      EXPECT_EQ(result.text(), upper);
+      EXPECT_EQ(result.text, upper);
     }
   }
 }
 
+// A line takes the 49 characters of a puzzle line, letters in either case, and no
+// other single-byte key.
+TEST_F(FieldEditor, ALineTakesExactlyThePuzzleCharactersInEitherCase) {
+  const std::string puzzleCharacters = "AEIOU BCDFGHJKLMNPQRSTVWXYZ0123456789!&'*+-.,/=?_";
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string key(1, static_cast<char>(byte));
+    if (key == "\r" || key == "\t" || key == "\b" || key == " ") continue;  // the editing keys
+    const char upper = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : key[0];
+    ScriptedTerminal keys;
+    Console screen(keys);
+    screen.setDisplayMode();
+    keys.pressWhenWaiting(key);
+    keys.pressWhenWaiting(kEnter);
+    const FieldResult result = editField(screen, 9, 10, 50, FieldMode::kPuzzleCharacters);
+    const bool allowed = puzzleCharacters.find(upper) != std::string::npos;
+    EXPECT_EQ(result.text, allowed ? std::string(1, upper) : "") << byte;
+  }
+}
+
+TEST_F(FieldEditor, TheLengthMustBeOneToForty) {
+  for (const int length : {0, -1, 41}) {
+    EXPECT_THROW(editField(console, length, 10, 50, FieldMode::kFreeText), std::invalid_argument);
+  }
+  EXPECT_EQ(terminal.waits(), 0);
+}
+
 TEST_F(FieldEditor, TheBlockStandsWhereTheNextCharacterGoes) {
-  const FieldResult result = edit({"a", "b", kBackspace, kEnter}, 9, FieldMode::PuzzleCharacters);
-  EXPECT_EQ(result.text(), "A");
+  const FieldResult result = edit({"a", "b", kBackspace, kEnter}, 9, FieldMode::kPuzzleCharacters);
+  EXPECT_EQ(result.text, "A");
   const auto& frames = terminal.frames();
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(textAt(frames[0], 10, 50, 3), "\xDB  ");
@@ -201,7 +209,7 @@ TEST_F(FieldEditor, TheBlockStandsWhereTheNextCharacterGoes) {
 TEST_F(FieldEditor, TheMessageStaysUntilTheNextKey) {
   console.placeCursor(21, 20);
   console.writeText(std::string(55, 'x'));  // the message line blanks columns 20 to 69
-  edit({"@", "A", kEnter}, 9, FieldMode::PuzzleCharacters);
+  edit({"@", "A", kEnter}, 9, FieldMode::kPuzzleCharacters);
   const auto& frames = terminal.frames();
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(textAt(frames[0], 21, 20, 55), std::string(55, 'x'));
@@ -215,8 +223,8 @@ TEST_F(FieldEditor, TheMessageStaysUntilTheNextKey) {
 TEST_F(FieldEditor, AFieldTypedFullEndsByItself) {
   Keys pressed(9, "k");
   pressed.push_back("x");  // belongs to whatever comes next
-  const FieldResult result = edit(pressed, 9, FieldMode::PuzzleCharacters);
-  EXPECT_EQ(result.text(), "KKKKKKKKK");
+  const FieldResult result = edit(pressed, 9, FieldMode::kPuzzleCharacters);
+  EXPECT_EQ(result.text, "KKKKKKKKK");
   EXPECT_EQ(terminal.keysLeft(), 1u);
   EXPECT_EQ(terminal.waits(), 9);                               // no wait after the ninth
   EXPECT_EQ(console.rowText(10).substr(49, 10), "KKKKKKKKK ");  // and no block behind it
@@ -225,8 +233,8 @@ TEST_F(FieldEditor, AFieldTypedFullEndsByItself) {
 TEST_F(FieldEditor, ControlCharactersActOnTheScreenInFreeText) {
   console.placeCursor(5, 1);
   console.writeText("above");
-  const FieldResult result = edit({"X", "\x0c", "Y", kEnter}, 40, FieldMode::FreeText);
-  EXPECT_EQ(result.text(), "X\x0cY");
+  const FieldResult result = edit({"X", "\x0c", "Y", kEnter}, 40, FieldMode::kFreeText);
+  EXPECT_EQ(result.text, "X\x0cY");
   // Code 12 cleared the scroll region; the field's column still moved on by one.
   const Frame& afterClear = terminal.frames()[2];
   EXPECT_EQ(textAt(afterClear, 5, 1, 5), "     ");

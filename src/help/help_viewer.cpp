@@ -2,7 +2,8 @@
 
 #include "console/colours.h"
 #include "console/keys.h"
-#include "records/record_file.h"
+#include "records/file_bytes.h"
+#include "records/record_reader.h"
 
 namespace vrxu {
 
@@ -23,8 +24,8 @@ void showHelp(Console& console, FileSystem& fs) {
   console.clearScrollRegion();
   console.placeCursor(4, 1);
 
-  RecordFile file(fs);
-  file.openForReading(kHelpFile);
+  const FileBytes bytes = readWholeFile(fs, kHelpFile);
+  RecordReader file(bytes.view(), kHelpFile);
   while (!file.atEnd()) {
     const float number = file.readNumber();
     const std::string text = file.readText();
@@ -40,7 +41,6 @@ void showHelp(Console& console, FileSystem& fs) {
       console.writeLine(text);
     }
   }
-  file.closeFile();
 
   console.placeCursor(console.cursorRow(), 25);
   console.setColours(colours::kLightGreen, colours::kDarkBlue);

@@ -6,13 +6,15 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
+
+using testing::ScriptedTerminal;
 
 using testing::TempDir;
 using testing::textAt;

@@ -6,27 +6,16 @@ namespace vrxu {
 
 namespace {
 
-constexpr std::size_t kLineLength = 9;
-constexpr std::size_t kTextLength = 40;
-
-void setLine(std::string& slot, const std::string& typed, const std::string& old) {
-  if (typed == kEraseMarker) {
-    slot.clear();
-  } else if (typed.empty()) {
-    slot = old;
-  } else {
-    slot = centreLine(std::string_view(typed).substr(0, kLineLength));
-  }
+std::string newLine(const std::string& typed, const std::string& old) {
+  if (typed == kEraseMarker) return {};
+  if (typed.empty()) return old;
+  return centreLine(std::string_view(typed).substr(0, kLineLength));
 }
 
-void setText(std::string& slot, const std::string& typed, const std::string& old) {
-  if (typed == kEraseMarker) {
-    slot.clear();
-  } else if (typed.empty()) {
-    slot = old;
-  } else {
-    slot.assign(typed, 0, kTextLength);
-  }
+std::string newText(const std::string& typed, const std::string& old) {
+  if (typed == kEraseMarker) return {};
+  if (typed.empty()) return old;
+  return typed.substr(0, kTextLength);
 }
 
 }  // namespace
@@ -40,16 +29,15 @@ std::string centreLine(std::string_view text) {
   return line;
 }
 
-void applyEntry(PuzzleTable& table, const PuzzleRecord& record, const PuzzleEntry& entry) {
-  PuzzleSlot& slot = table.slot(table.currentSlot);
-  setLine(slot.line1, entry.newLine1, record.line1);
-  setLine(slot.line2, entry.newLine2, record.line2);
-  setLine(slot.line3, entry.newLine3, record.line3);
-  setText(slot.clue, entry.newClue, record.clue);
-  setText(slot.response, entry.newResponse, record.response);
+PuzzleRecord applyEntry(const PuzzleRecord& record, const PuzzleEntry& entry) {
+  PuzzleRecord slot;
+  slot.line1 = newLine(entry.newLine1, record.line1);
+  slot.line2 = newLine(entry.newLine2, record.line2);
+  slot.line3 = newLine(entry.newLine3, record.line3);
+  slot.clue = newText(entry.newClue, record.clue);
+  slot.response = newText(entry.newResponse, record.response);
   slot.number = record.number;
-  slot.lineAsRead = {};  // written from its values, whatever was typed
-  ++table.currentSlot;
+  return slot;
 }
 
 }  // namespace vrxu

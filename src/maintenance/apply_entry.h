@@ -1,13 +1,12 @@
-// Applying an entry to a slot: what a run stores for each record it reads, from the
-// record (the old values) and what was typed for it. The only place where typed text
-// reaches the puzzle table; upper case comes later, when the file is written.
+// Applying an entry to a slot: what a run stores for a record it read, from the record
+// (the old values) and what was typed for it. The only place where typed text becomes
+// a slot's contents; upper case comes later, when the file is written.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "puzzles/puzzle_record.h"
-#include "puzzles/puzzle_table.h"
 
 namespace vrxu {
 
@@ -15,9 +14,9 @@ namespace vrxu {
 // are 4, 3, 3, 3, 2, 2, 1, 1, 0 (no single formula); any other length gets none.
 std::string centreLine(std::string_view text);
 
-// The current slot gets each field: empty for the erase marker, the old value as it
-// stands for an empty entry, else the new text (a line cut to 9 and centred, a clue or
-// response cut to 40); the number is the record's. The current slot then advances.
-void applyEntry(PuzzleTable& table, const PuzzleRecord& record, const PuzzleEntry& entry);
+// The slot's new contents, field by field: empty for the erase marker, the old value
+// as it stands for an empty entry, else the new text (a line cut to 9 and centred, a
+// clue or response cut to 40); the number is the record's.
+PuzzleRecord applyEntry(const PuzzleRecord& record, const PuzzleEntry& entry);
 
 }  // namespace vrxu

@@ -1,39 +1,29 @@
 #include "maintenance/clear_all.h"
 
-#include <string_view>
-
-#include "base/text.h"
+#include "entry/yes_no.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_table.h"
 #include "records/file_lock.h"
-#include "records/record_file.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
-void confirmClearAll(Console& console, GameState& state, int slotCount, FileSystem& fs) {
+void confirmClearAll(Console& console, GameState& state, FileSystem& fs) {
   console.clearScreen();
   console.placeCursor(3, 25);
   console.writeLine("U S E R    P U Z Z L E S");
   console.placeCursor(10, 25);
   console.writeLine("Erase all user puzzles?  y/n");
-  for (;;) {
-    const std::string answer = upperCase(console.waitKey());
-    if (answer == "Y") {
-      clearAllPuzzles(state, slotCount, fs);
-      return;
-    }
-    if (answer == "N") return;
-  }
+  if (waitForYesNo(console)) clearAllPuzzles(state, fs);
 }
 
-void clearAllPuzzles(GameState& state, int slotCount, FileSystem& fs) {
+void clearAllPuzzles(GameState& state, FileSystem& fs) {
   const FileLock lock(fs, kPuzzleFile);
-  RecordFile file(fs);
-  file.openForWriting(kPuzzleFile);
-  for (int n = 1; n <= slotCount; ++n) {
-    const std::string_view none;
-    file.writeRecord({none, none, none, none, none, static_cast<float>(n), none});
-  }
-  file.closeFile();
+  removeLeftoverTemporaryFiles(fs, kPuzzleFile);
+  const int slots = slotsFor(state.slotCount);
+  RecordWriter file(fs, kPuzzleFile);
+  for (int n = 1; n <= slots; ++n) writeBlankRecord(file, n);
+  file.close();
   // Only once the file is in place, so that a failed write changes nothing at all.
   state.userPuzzlePosition = 0;
 }

@@ -11,11 +11,11 @@ namespace vrxu {
 
 // Clears the screen, asks, and waits: y or Y clears, n or N returns; every other key
 // is ignored with the question left on the screen. A key typed ahead is the answer.
-void confirmClearAll(Console& console, GameState& state, int slotCount, FileSystem& fs);
+void confirmClearAll(Console& console, GameState& state, FileSystem& fs);
 
-// ZAZADE.DAT becomes `slotCount` blank records numbered 1 upwards, whatever it held;
+// ZAZADE.DAT becomes one blank record per slot, numbered 1 upwards, whatever it held;
 // then value 2 of the game state becomes 0. A failure leaves the old file and value 2
 // as they were.
-void clearAllPuzzles(GameState& state, int slotCount, FileSystem& fs);
+void clearAllPuzzles(GameState& state, FileSystem& fs);
 
 }  // namespace vrxu

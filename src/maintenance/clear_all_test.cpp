@@ -4,17 +4,20 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
+#include "test_support/fatal.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
 
 namespace vrxu {
 namespace {
 
+using testing::failureOf;
 using testing::FailingFileSystem;
 using testing::GameFolder;
+using testing::ScriptedTerminal;
 using testing::textAt;
 using Lines = std::vector<std::string>;
 
@@ -25,6 +28,7 @@ class ClearAll : public ::testing::Test {
   ClearAll() : console(terminal) {
     testing::startEditorScreen(console);
     state.userPuzzlePosition = 5;
+    state.slotCount = 2;
     folder.writePuzzles({kFilled, kFilled});
   }
   Lines blanks(int count) {
@@ -56,7 +60,8 @@ TEST_F(ClearAll, TheQuestionAndItsAnswers) {
     Console screen(keys);
     screen.setDisplayMode();
     screen.setColours(14, 8);
-    confirmClearAll(screen, state, 3, fs);
+    state.slotCount = 3;
+    confirmClearAll(screen, state, fs);
     EXPECT_EQ(keys.waits(), 5) << c.answer;
     // Every ignored key left the question as it was.
     for (const Frame& frame : keys.frames()) {
@@ -81,7 +86,7 @@ TEST_F(ClearAll, TheQuestionAndItsAnswers) {
 
 TEST_F(ClearAll, AYTypedAheadErasesAtOnce) {
   terminal.type("y");
-  confirmClearAll(console, state, 2, fs);
+  confirmClearAll(console, state, fs);
   EXPECT_EQ(terminal.waits(), 1);
   EXPECT_EQ(folder.puzzleLines(), blanks(2));
 }
@@ -105,12 +110,16 @@ TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
       folder.writePuzzles(c.file);
     }
     state.userPuzzlePosition = 5;
-    clearAllPuzzles(state, c.slots, fs);
+    state.slotCount = static_cast<float>(c.slots);
+    clearAllPuzzles(state, fs);
     EXPECT_EQ(folder.puzzleLines(), blanks(c.slots)) << c.what;
     EXPECT_EQ(state.userPuzzlePosition, 0.0f) << c.what;
   }
   EXPECT_EQ(folder.read("ZAZADE.DAT"), "");  // no slots: no bytes at all
-  EXPECT_EQ(GameFolder::blankRecord(3) + "\r\n", "\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n");
+  state.slotCount = 2;
+  clearAllPuzzles(state, fs);
+  EXPECT_EQ(folder.read("ZAZADE.DAT"),
+            "\"\",\"\",\"\",\"\",\"\",1,\"\"\r\n\"\",\"\",\"\",\"\",\"\",2,\"\"\r\n");
 }
 
 TEST_F(ClearAll, AFailedWriteChangesNothing) {
@@ -120,12 +129,8 @@ TEST_F(ClearAll, AFailedWriteChangesNothing) {
         std::tuple{FailingFileSystem::Op::kMkostemp, EROFS, "Permission denied"},
         std::tuple{FailingFileSystem::Op::kRename, EIO, "Device I/O error"}}) {
     fs.failCall(op, error);
-    try {
-      clearAllPuzzles(state, 2000, fs);
-      ADD_FAILURE() << message;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), message);
-    }
+    state.slotCount = 2000;
+    EXPECT_EQ(failureOf([&] { clearAllPuzzles(state, fs); }), message);
     EXPECT_EQ(folder.read("ZAZADE.DAT"), old);
     EXPECT_EQ(folder.fileCount(), 1);
     EXPECT_EQ(state.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "base/text.h"
 #include "entry/entry_form.h"
+#include "entry/yes_no.h"
 #include "maintenance/apply_entry.h"
 #include "puzzles/puzzle_file.h"
+#include "records/file_bytes.h"
 #include "records/file_lock.h"
-#include "records/record_file.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
@@ -15,61 +16,57 @@ namespace {
 
 enum class Offered { kFree, kFilled };
 
-// Writes `question` on the message line and waits for y or n (either case); every
-// other key, extended keys included, is ignored and the question stays.
-bool askYesNo(Console& console, const char* question) {
+// Whether the user wants this filled slot changed: the question and its answer.
+bool wantsChange(Console& console) {
   console.placeCursor(21, 25);
-  console.writeLine(question);
-  for (;;) {
-    const std::string answer = upperCase(console.waitKey());
-    if (answer == "Y") return true;
-    if (answer == "N") return false;
-  }
+  console.writeText("Change this puzzle?  y/n   ");
+  console.writeLine("\xDB");
+  const bool yes = waitForYesNo(console);
+  if (!yes) blankQuestionLine(console);
+  return yes;
 }
 
 // The walk both runs share; they differ in which slots they offer and how they ask.
-void runOverFile(const RunContext& run, Offered offered) {
-  Console& console = run.console;
-  const FileLock lock(run.fs, kPuzzleFile);  // until the file is rewritten
-  // No reset of the table first: every slot receives a record, or finishRun resets it.
-  RecordFile file(run.fs);
-  file.openForReading(kPuzzleFile);
-  run.table.currentSlot = 1;
-  while (moreToRead(file, run.table)) {
+void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
+  const FileLock lock(fs, kPuzzleFile);  // until the file is rewritten
+  removeLeftoverTemporaryFiles(fs, kPuzzleFile);
+  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
+  while (table.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
-    // The record goes straight into the current slot, which keeps it as read unless
-    // the run offers it and the entry changes it.
-    PuzzleSlot& slot = run.table.slot(run.table.currentSlot);
-    readRecord(file, slot);
-    if (isEmpty(slot) != (offered == Offered::kFree)) {
-      ++run.table.currentSlot;
-      if (slot.number == run.slotCount) break;
+    if (table.nextIsFree() != (offered == Offered::kFree)) {
+      const float number = table.nextNumber();
+      table.storeAsRead();
+      if (number == table.slotCount()) break;
       continue;
     }
-    const PuzzleRecord record = recordOf(slot);
+    const PuzzleRecord record = table.nextRecord();
     PuzzleEntry entry;
-    showPuzzleScreen(console, record, run.slotCount);
-    if (offered == Offered::kFree) {
-      runEntryForm(console, run.allowed, "y", record, entry);
-    } else {
-      console.placeCursor(21, 25);
-      console.writeText("Change this puzzle?  y/n   ");
-      console.writeLine("\xDB");
-      runEntryForm(console, run.allowed, "", record, entry);
-    }
-    applyEntry(run.table, record, entry);
-    if (record.number == run.slotCount) break;
-    const char* more =
-        offered == Offered::kFree ? "Add More Puzzles?  y/n" : "Change More Puzzles?  y/n";
-    if (!askYesNo(console, more)) break;
+    showPuzzleScreen(console, record, table.slotCount());
+    if (offered == Offered::kFree || wantsChange(console)) runEntryForm(console, record, entry);
+    table.store(applyEntry(record, entry));
+    if (record.number == table.slotCount()) break;
+    console.placeCursor(21, 25);
+    console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
+                                                : "Change More Puzzles?  y/n");
+    if (!waitForYesNo(console)) break;
   }
-  finishRun(file, run.table);
+  finishRun(table, fs);
 }
 
 }  // namespace
 
-void addPuzzles(const RunContext& run) { runOverFile(run, Offered::kFree); }
+void addPuzzles(Console& console, const GameState& state, FileSystem& fs) {
+  runOverFile(console, state, fs, Offered::kFree);
+}
 
-void changePuzzles(const RunContext& run) { runOverFile(run, Offered::kFilled); }
+void changePuzzles(Console& console, const GameState& state, FileSystem& fs) {
+  runOverFile(console, state, fs, Offered::kFilled);
+}
+
+void finishRun(const PuzzleTable& table, FileSystem& fs) {
+  RecordWriter file(fs, kPuzzleFile);
+  table.writeFile(file);
+  file.close();
+}
 
 }  // namespace vrxu

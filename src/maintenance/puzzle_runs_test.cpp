@@ -7,19 +7,22 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "maintenance/clear_all.h"
 #include "records/file_lock.h"
 #include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
+#include "test_support/fatal.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
 
 namespace vrxu {
 namespace {
 
+using testing::failureOf;
 using testing::FailingFileSystem;
 using testing::GameFolder;
+using testing::ScriptedTerminal;
 using testing::textAt;
 using Lines = std::vector<std::string>;
 
@@ -34,16 +37,16 @@ std::string free(int number, const char* clue = "") {
 
 class PuzzleRuns : public ::testing::Test {
  protected:
-  PuzzleRuns() : console(terminal), allowed(buildAllowedCharacters()) {
-    testing::startEditorScreen(console);
-  }
+  using Run = void (*)(Console&, const GameState&, FileSystem&);
+
+  PuzzleRuns() : console(terminal) { testing::startEditorScreen(console); }
   void press(const Lines& keys) { terminal.pressEach(keys); }
   void add(int slots, const Lines& keys = {}) { runWith(slots, keys, addPuzzles); }
   void change(int slots, const Lines& keys = {}) { runWith(slots, keys, changePuzzles); }
-  void runWith(int slots, const Lines& keys, void (*runner)(const RunContext&)) {
-    table = createPuzzleTable(static_cast<float>(slots));
+  void runWith(int slots, const Lines& keys, Run run) {
+    state.slotCount = static_cast<float>(slots);
     press(keys);
-    runner(RunContext{console, table, static_cast<float>(slots), allowed, fs});
+    run(console, state, fs);
     EXPECT_EQ(terminal.keysLeft(), 0u) << "keys the run never read";
   }
   // The slot numbers that the run showed, in order (row 2 of each puzzle screen).
@@ -72,8 +75,7 @@ class PuzzleRuns : public ::testing::Test {
   FailingFileSystem fs;
   ScriptedTerminal terminal;
   Console console;
-  AllowedCharacters allowed;
-  PuzzleTable table;
+  GameState state;
 };
 
 const Lines kNothingTyped = {"\r", "\r", "\r", "\r", "\r"};
@@ -157,11 +159,8 @@ TEST_F(PuzzleRuns, EveryWayToTheEndRewritesTheFile) {
   for (const auto& c : cases) {
     terminal = ScriptedTerminal();
     folder.writePuzzles(c.file);
-    table = createPuzzleTable(static_cast<float>(c.slots));
-    press(c.keys);
     SCOPED_TRACE(c.what);
-    addPuzzles(RunContext{console, table, static_cast<float>(c.slots), allowed, fs});
-    EXPECT_EQ(terminal.keysLeft(), 0u) << c.what;
+    add(c.slots, c.keys);
     EXPECT_EQ(shownNumbers(), c.shown) << c.what;
     EXPECT_EQ(folder.puzzleLines(), c.written) << c.what;
     EXPECT_EQ(folder.fileCount(), 1) << c.what;
@@ -254,10 +253,8 @@ TEST_F(PuzzleRuns, ChangingAPuzzle) {
   for (const auto& c : cases) {
     terminal = ScriptedTerminal();
     folder.writePuzzles(c.file);
-    table = createPuzzleTable(static_cast<float>(c.slots));
-    press(c.keys);
-    changePuzzles(RunContext{console, table, static_cast<float>(c.slots), allowed, fs});
-    EXPECT_EQ(terminal.keysLeft(), 0u) << c.what;
+    SCOPED_TRACE(c.what);
+    change(c.slots, c.keys);
     EXPECT_EQ(shownNumbers(), c.shown) << c.what;
     if (!c.asked.empty()) {
       EXPECT_EQ(questions(), c.asked) << c.what;
@@ -266,39 +263,71 @@ TEST_F(PuzzleRuns, ChangingAPuzzle) {
   }
 }
 
-TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
-  for (auto runner : {addPuzzles, changePuzzles}) {
-    table = createPuzzleTable(3);
-    try {
-      runner(RunContext{console, table, 3, allowed, fs});
-      ADD_FAILURE() << "ran without a file";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), "File not found");
-      EXPECT_EQ(e.fileName(), "ZAZADE.DAT");
+TEST_F(PuzzleRuns, TheChangeQuestionTakesOnlyYOrN) {
+  for (const std::string answer : {"n", "N", "y", "Y"}) {
+    terminal = ScriptedTerminal();
+    folder.writePuzzles({filled("A", 1)});
+    // Ignored keys first, then the answer; after y, the clue field opens.
+    Lines keys = {"x", "\r", " ", "\x1b", keys::extended(keys::scan::kUp), answer};
+    const bool yes = answer == "y" || answer == "Y";
+    if (yes) keys.insert(keys.end(), {"NEW", "\r", "\r", "\r", "\r", "\r"});
+    change(1, keys);
+    const auto& frames = terminal.frames();
+    for (std::size_t wait = 0; wait < 6; ++wait) {
+      EXPECT_EQ(textAt(frames[wait], 21, 25, 28), "Change this puzzle?  y/n   \xDB") << answer;
     }
+    if (yes) {
+      // The question and its block are gone, and the block stands in the clue field.
+      EXPECT_EQ(textAt(frames[6], 21, 1, 80), std::string(80, ' ')) << answer;
+      EXPECT_EQ(frames[6].cells[6][34].character, 0xDB) << answer;
+      EXPECT_EQ(folder.puzzleLines(), Lines{filled("A", 1, "NEW")});
+    } else {
+      EXPECT_EQ(frames.size(), 6u) << answer;  // the only slot was the last: no more question
+      EXPECT_EQ(console.rowText(21), std::string(80, ' ')) << answer;
+      EXPECT_EQ(folder.puzzleLines(), Lines{filled("A", 1)});
+    }
+  }
+}
+
+TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
+  state.slotCount = 3;
+  for (const Run run : {addPuzzles, changePuzzles}) {
+    const auto error = testing::fatalErrorOf([&] { run(console, state, fs); });
+    ASSERT_TRUE(error) << "ran without a file";
+    EXPECT_EQ(error->message(), "File not found");
+    EXPECT_EQ(error->fileName(), "ZAZADE.DAT");
     EXPECT_EQ(folder.fileCount(), 0);
   }
 }
+
+// What touches ZAZADE.DAT from the menu: the add run, the change run and clear-all,
+// each with the keys that lead it through a file of two slots without typing.
+struct Writer {
+  const char* what;
+  Lines keys;
+  bool reads;  // whether it reads the file before it writes it
+  void (*run)(Console&, GameState&, FileSystem&);
+};
+const Writer kWriters[] = {
+    {"add", {"\r", "\r", "\r", "\r", "\r"}, true,
+     [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
+    {"change", {"n", "n"}, true,
+     [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
+    {"clear", {}, false, [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
+};
 
 TEST_F(PuzzleRuns, ASecondEditorWaitsItsTurn) {
   folder.writePuzzles({free(1)});
   const std::string old = folder.read("ZAZADE.DAT");
   SystemFileSystem other;
   const FileLock held(other, "ZAZADE.DAT");  // another editor's run has the file in hand
-  GameState state;
-  for (const char* what : {"add", "change", "clear"}) {
-    table = createPuzzleTable(1);
-    try {
-      const RunContext run{console, table, 1, allowed, fs};
-      if (std::string(what) == "add") addPuzzles(run);
-      if (std::string(what) == "change") changePuzzles(run);
-      if (std::string(what) == "clear") clearAllPuzzles(state, 1, fs);
-      ADD_FAILURE() << what << " went ahead";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), "Permission denied") << what;
-      EXPECT_EQ(e.fileName(), "ZAZADE.DAT");
-    }
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << what;
+  state.slotCount = 1;
+  for (const Writer& writer : kWriters) {
+    const auto error = testing::fatalErrorOf([&] { writer.run(console, state, fs); });
+    ASSERT_TRUE(error) << writer.what << " went ahead";
+    EXPECT_EQ(error->message(), "Permission denied") << writer.what;
+    EXPECT_EQ(error->fileName(), "ZAZADE.DAT");
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << writer.what;
   }
   EXPECT_TRUE(terminal.frames().empty());
 }
@@ -328,34 +357,24 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
       {Op::kFsync, EIO, 1, "Device I/O error"},
       {Op::kClose, EIO, 1, "Device I/O error"},
       {Op::kRename, EROFS, 1, "Permission denied"},
-      {Op::kFlock, ENOLCK, 1, "Device I/O error"},
+      {Op::kLock, ENOLCK, 1, "Device I/O error"},
   };
   const std::string old = filled("abc", 1) + "\r\n" + free(2) + "\r\n";
-  GameState state;
-  for (const char* what : {"add", "change", "clear"}) {
+  for (const Writer& writer : kWriters) {
+    const bool reads = writer.reads;
     for (const auto& step : steps) {
-      const bool reads = step.op == Op::kOpen || step.op == Op::kRead;
-      if (reads && std::string(what) == "clear") continue;  // clear-all reads nothing
+      if ((step.op == Op::kOpen || step.op == Op::kRead) && !reads) continue;
       folder.write("ZAZADE.DAT", old);
       FailingFileSystem failing;
       // A run closes the file it read before it writes: the write's close comes second.
-      const bool run = std::string(what) != "clear";
-      failing.failCall(step.op, step.error, step.op == Op::kClose && run ? 2 : step.nth);
-      table = createPuzzleTable(2);
+      failing.failCall(step.op, step.error, step.op == Op::kClose && reads ? 2 : step.nth);
       terminal = ScriptedTerminal();
-      if (std::string(what) == "add") press({"\r", "\r", "\r", "\r", "\r"});
-      if (std::string(what) == "change") press({"n", "n"});
-      const RunContext context{console, table, 2, allowed, failing};
-      try {
-        if (std::string(what) == "add") addPuzzles(context);
-        if (std::string(what) == "change") changePuzzles(context);
-        if (std::string(what) == "clear") clearAllPuzzles(state, 2, failing);
-        ADD_FAILURE() << what << ": no failure for " << static_cast<int>(step.op);
-      } catch (const FatalError& e) {
-        EXPECT_EQ(e.message(), step.message) << what << " " << static_cast<int>(step.op);
-      }
-      EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << what << " " << static_cast<int>(step.op);
-      EXPECT_EQ(folder.fileCount(), 1) << what << " " << static_cast<int>(step.op);
+      press(writer.keys);
+      state.slotCount = 2;
+      EXPECT_EQ(failureOf([&] { writer.run(console, state, failing); }), step.message)
+          << writer.what << " " << static_cast<int>(step.op);
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << writer.what << " " << static_cast<int>(step.op);
+      EXPECT_EQ(folder.fileCount(), 1) << writer.what << " " << static_cast<int>(step.op);
     }
   }
 }
@@ -364,12 +383,7 @@ TEST_F(PuzzleRuns, AFailedWriteLeavesTheOldFile) {
   folder.writePuzzles({free(1)});
   const std::string old = folder.read("ZAZADE.DAT");
   fs.failCall(FailingFileSystem::Op::kWrite, ENOSPC);
-  try {
-    add(1, {"\r", "A", "\r", "\r", "\r", "\r"});
-    ADD_FAILURE() << "written";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.message(), "Disk full");
-  }
+  EXPECT_EQ(failureOf([&] { add(1, {"\r", "A", "\r", "\r", "\r", "\r"}); }), "Disk full");
   EXPECT_EQ(folder.read("ZAZADE.DAT"), old);
   EXPECT_EQ(folder.fileCount(), 1);
 }

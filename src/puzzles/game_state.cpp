@@ -1,12 +1,14 @@
 #include "puzzles/game_state.h"
 
-#include "records/record_file.h"
+#include "records/file_bytes.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
 GameState loadGameState(FileSystem& fs) {
-  RecordFile file(fs);
-  file.openForReading(kGameStateFile);
+  const FileBytes bytes = readWholeFile(fs, kGameStateFile);
+  RecordReader file(bytes.view(), kGameStateFile);
   GameState state;
   state.value1 = file.readNumber();
   state.userPuzzlePosition = file.readNumber();
@@ -15,16 +17,14 @@ GameState loadGameState(FileSystem& fs) {
   state.value5 = file.readNumber();
   state.value6 = file.readNumber();
   state.value7 = file.readNumber();
-  file.closeFile();
   return state;
 }
 
 void saveGameState(const GameState& state, FileSystem& fs) {
-  RecordFile file(fs);
-  file.openForWriting(kGameStateFile);
+  RecordWriter file(fs, kGameStateFile);
   file.writeRecord({state.value1, state.userPuzzlePosition, state.value3, state.slotCount,
                     state.value5, state.value6, state.value7});
-  file.closeFile();
+  file.close();
 }
 
 }  // namespace vrxu

@@ -1,20 +1,30 @@
-// PuzzleRecord: one record line of the user puzzle file ZAZADE.DAT, as read; and
-// PuzzleEntry: the five texts typed for a slot on the puzzle entry screen. Plain
-// values; the puzzle file and the table own nothing of them.
+// PuzzleRecord: one puzzle as ZAZADE.DAT holds it, the same whether it was read from
+// the file, is staged for a slot or is written back; and PuzzleEntry: the five texts
+// typed for a slot on the puzzle entry screen. Plain values. This header also holds
+// the two length limits of a puzzle, which every part of the editor takes from here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vrxu {
 
+// A puzzle line holds at most 9 characters, a clue and a response at most 40, when
+// typed here or carried over from an older file.
+inline constexpr std::size_t kLineLength = 9;
+inline constexpr std::size_t kTextLength = 40;
+
+// The five texts and the number of a record line. Its seventh field, the trailing
+// text, is read and dropped, and always written empty, so it is not kept.
 struct PuzzleRecord {
   std::string line1;
   std::string line2;
   std::string line3;
   std::string clue;
   std::string response;
-  float number = 0;      // the slot's puzzle number, as the file gives it
-  std::string trailing;  // read and ignored; always written empty
+  float number = 0;  // the slot's puzzle number, as the file gives it
+
+  bool operator==(const PuzzleRecord&) const = default;
 };
 
 // A free slot: the three puzzle lines joined give the empty text. Clue, response and
@@ -22,6 +32,10 @@ struct PuzzleRecord {
 inline bool isEmpty(const PuzzleRecord& record) {
   return record.line1.empty() && record.line2.empty() && record.line3.empty();
 }
+
+// Cuts the record's lines to kLineLength characters and its clue and response to
+// kTextLength; a shorter text stays as it is.
+void cutToLimits(PuzzleRecord& record);
 
 // What was typed for each field: the empty text (keep the old value), the erase
 // marker "@" (empty the field) or the new text.
@@ -32,7 +46,6 @@ struct PuzzleEntry {
   std::string newLine3;
   std::string newResponse;
 };
-
 inline constexpr const char* kEraseMarker = "@";
 
 }  // namespace vrxu

@@ -1,20 +1,154 @@
 #include "puzzles/puzzle_table.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "base/fatal_error.h"
+#include "puzzles/puzzle_file.h"
 
 namespace vrxu {
 
-void PuzzleTable::failSubscript() { throw FatalError(messages::kSubscriptOutOfRange); }
-
-PuzzleTable createPuzzleTable(float slotCount) {
+int slotsFor(float slotCount) {
   const float rounded = std::nearbyint(slotCount);
   if (!(rounded >= 0 && rounded <= kMaxSlots)) throw FatalError(messages::kSubscriptOutOfRange);
-  PuzzleTable table;
-  table.slots.resize(static_cast<std::size_t>(rounded));
-  for (int k = 1; k <= table.slotCount(); ++k) table.slot(k).number = static_cast<float>(k);
-  return table;
+  return static_cast<int>(rounded);
+}
+
+PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, float slotCount)
+    : bytes_(std::move(bytes)),
+      reader_(bytes_.view(), std::move(fileName)),
+      slotCount_(slotCount),
+      slots_(slotsFor(slotCount)) {
+  findRecords(static_cast<std::size_t>(slots_));
+}
+
+void PuzzleTable::findRecords(std::size_t slots) {
+  found_.reserve(slots);
+  RecordReader reader = reader_;
+  try {
+    while (found_.size() < slots && !reader.atEnd()) {
+      // The record's fields as readRecord takes them, only looked at: the lengths of
+      // its texts, and its number.
+      Found found;
+      found.start = reader.position();
+      reader.startRecord();
+      std::size_t lines = 0;
+      bool withinLimits = true;
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t length = reader.readTextView().size();
+        lines += length;
+        if (length > kLineLength) withinLimits = false;
+      }
+      for (int k = 0; k < 2; ++k) {
+        if (reader.readTextView().size() > kTextLength) withinLimits = false;
+      }
+      found.number = reader.readNumber();
+      reader.skipText();
+      found.end = reader.position();
+      found.free = lines == 0;
+      found.withinLimits = withinLimits;
+      // Written back with the texts in upper case and an empty trailing text.
+      found.asWritten = reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n");
+      found_.push_back(found);
+    }
+  } catch (const FatalError&) {
+    failure_ = std::current_exception();
+  }
+}
+
+bool PuzzleTable::moreToRead() const {
+  if (current_ > slots_) return false;
+  const auto index = static_cast<std::size_t>(current_ - 1);
+  return index < found_.size() || failure_ != nullptr;
+}
+
+const PuzzleTable::Found& PuzzleTable::next() const {
+  const auto index = static_cast<std::size_t>(current_ - 1);
+  if (index >= found_.size()) {
+    if (failure_) std::rethrow_exception(failure_);
+    throw std::logic_error("PuzzleTable: no record is left to read");
+  }
+  return found_[index];
+}
+
+PuzzleRecord PuzzleTable::recordAt(std::size_t index) const {
+  RecordReader reader = reader_.at(found_[index].start);
+  PuzzleRecord record;
+  readRecord(reader, record);
+  return record;
+}
+
+PuzzleRecord PuzzleTable::nextRecord() const {
+  next();
+  return recordAt(static_cast<std::size_t>(current_ - 1));
+}
+
+bool PuzzleTable::nextIsFree() const { return next().free; }
+
+float PuzzleTable::nextNumber() const { return next().number; }
+
+void PuzzleTable::storeAsRead() {
+  next();
+  ++current_;
+}
+
+bool PuzzleTable::store(PuzzleRecord values) {
+  const PuzzleRecord read = nextRecord();
+  const bool changed = values != read;
+  if (changed) changed_.emplace(current_, std::move(values));
+  ++current_;
+  return changed;
+}
+
+void PuzzleTable::writeFile(RecordWriter& writer) const {
+  // The records still to come must all be readable before anything is written.
+  if (failure_) std::rethrow_exception(failure_);
+  const std::string_view bytes = bytes_.view();
+  // Lines copied as they stand that lie one after another in the bytes go out as one.
+  std::size_t spanStart = 0;
+  std::size_t spanEnd = 0;
+  auto flushSpan = [&] {
+    writer.writeLines(bytes.substr(spanStart, spanEnd - spanStart));
+    spanStart = spanEnd = 0;
+  };
+  // Records written from their values are read again here, one after another where
+  // they follow each other, into storage kept from one to the next.
+  RecordReader reader = reader_;
+  PuzzleRecord record;
+  for (int k = 1; k <= slots_; ++k) {
+    const auto index = static_cast<std::size_t>(k - 1);
+    if (index >= found_.size()) {
+      flushSpan();
+      writeBlankRecord(writer, k);
+      continue;
+    }
+    const Found& found = found_[index];
+    const bool stored = k < current_;
+    if (stored) {
+      if (const auto entered = changed_.find(k); entered != changed_.end()) {
+        flushSpan();
+        writeRecord(writer, entered->second);
+        continue;
+      }
+    }
+    // As read: a stored slot keeps its texts whole, one still to come is cut.
+    if (found.asWritten && (stored || found.withinLimits)) {
+      if (spanEnd != found.start || spanStart == spanEnd) {
+        flushSpan();
+        spanStart = found.start;
+      }
+      spanEnd = found.end;
+      continue;
+    }
+    flushSpan();
+    if (reader.position() != found.start) reader = reader_.at(found.start);
+    readRecord(reader, record);
+    if (!stored) cutToLimits(record);
+    writeRecord(writer, record);
+  }
+  flushSpan();
 }
 
 }  // namespace vrxu

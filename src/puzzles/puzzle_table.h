@@ -1,56 +1,90 @@
-// PuzzleTable: the slots of the user puzzle file, indexed from 1 to the slot count,
-// and the current slot of a run. Created once at start-up for the slot count; its
-// size never changes.
+// PuzzleTable: the staging area of one add or change run over ZAZADE.DAT. It owns the
+// file's bytes as the run read them at its start and knows where each record that a
+// run can reach lies in them: one record per slot, from slot 1 up to the slot count.
+// Slots before the current one are stored, each as it was read or with the new values
+// that an entry gave it; the others still come from the file. The next version of the
+// file can be written from it at any moment, so that a run can save after every
+// puzzle and go on from the same bytes. Everything in the table refers to bytes the
+// table owns, so nothing in it can outlive them or point at a file replaced since.
 #pragma once
 
+#include <cstddef>
+#include <exception>
+#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "puzzles/puzzle_record.h"
+#include "records/file_bytes.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
 inline constexpr int kMaxSlots = 16383;
 
-struct PuzzleSlot {
-  std::string line1;
-  std::string line2;
-  std::string line3;
-  std::string clue;
-  std::string response;
-  float number = 0;
-  // During a run, the record line the slot was read from, while writing the slot back
-  // gives exactly those bytes (a view into the file read); otherwise empty. Whatever
-  // changes the slot empties it.
-  std::string_view lineAsRead;
-};
+// The number of slots for USED.DAT's slot count: rounded to a whole number, halves to
+// the even neighbour. Below 0 or above 16383 throws FatalError("Subscript out of range").
+int slotsFor(float slotCount);
 
-// A free slot: its three puzzle lines are all empty.
-inline bool isEmpty(const PuzzleSlot& slot) {
-  return slot.line1.empty() && slot.line2.empty() && slot.line3.empty();
-}
+class PuzzleTable {
+ public:
+  // The records of `bytes`, the file `fileName`, for the game state's `slotCount`
+  // (already known to be in range). Reading stops at the end of data, after the last
+  // slot's record, or at a record that cannot be read: that failure is met when the
+  // run comes to the record.
+  PuzzleTable(FileBytes bytes, std::string fileName, float slotCount);
 
-struct PuzzleTable {
-  std::vector<PuzzleSlot> slots;  // slot k at index k - 1
-  int currentSlot = 1;
+  // The slot count as the game state gives it: a run compares it exactly with each
+  // record's own number, and the puzzle screen shows it.
+  float slotCount() const { return slotCount_; }
+  int slots() const { return slots_; }
+  int currentSlot() const { return current_; }
 
-  int slotCount() const { return static_cast<int>(slots.size()); }
-  // Slot k, 1 to the slot count; any other k throws FatalError("Subscript out of range").
-  PuzzleSlot& slot(int k) {
-    if (k < 1 || k > slotCount()) failSubscript();
-    return slots[static_cast<std::size_t>(k - 1)];
-  }
-  const PuzzleSlot& slot(int k) const {
-    if (k < 1 || k > slotCount()) failSubscript();
-    return slots[static_cast<std::size_t>(k - 1)];
-  }
+  // Whether the run may read another record: one is left and a slot is free for it.
+  bool moreToRead() const;
+  // The record the current slot receives next, as read; the failure met reading it,
+  // if any, is thrown here.
+  PuzzleRecord nextRecord() const;
+  bool nextIsFree() const;   // the same record's empty test, without reading its texts
+  float nextNumber() const;  // the same record's number
+
+  // The current slot receives the next record as read; the current slot advances.
+  void storeAsRead();
+  // The current slot receives `values` (what an entry made of the next record); the
+  // current slot advances. Returns whether they differ from the record as read.
+  bool store(PuzzleRecord values);
+
+  // The file as the run would leave it now: the stored slots, then the records still
+  // to come carried over (lines cut to 9 characters, clue and response to 40), then
+  // blank records up to the slot count, every text in upper case. A record whose line
+  // is exactly what writing its values gives is copied as it stands. Throws the
+  // failure met reading a record still to come, before writing anything.
+  void writeFile(RecordWriter& writer) const;
 
  private:
-  [[noreturn]] static void failSubscript();
-};
+  // Where a record lies in the bytes, and what the run needs of it without reading
+  // its texts again.
+  struct Found {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    float number = 0;
+    bool free = false;
+    bool asWritten = false;     // its line is what writeRecord writes for its values
+    bool withinLimits = false;  // no text is longer than a carried-over text may be
+  };
+  void findRecords(std::size_t slots);
+  PuzzleRecord recordAt(std::size_t index) const;
+  const Found& next() const;
 
-// Empty slots numbered 1 up to the slot count, rounded to a whole number with halves
-// going to the even neighbour. A count below 0 or above 16383 throws
-// FatalError("Subscript out of range").
-PuzzleTable createPuzzleTable(float slotCount);
+  FileBytes bytes_;
+  RecordReader reader_;  // over bytes_
+  float slotCount_;
+  int slots_;
+  int current_ = 1;
+  std::vector<Found> found_;           // record k at index k - 1
+  std::exception_ptr failure_;         // reading record found_.size() + 1 failed
+  std::map<int, PuzzleRecord> changed_;  // by slot: the stored slots an entry changed
+};
 
 }  // namespace vrxu

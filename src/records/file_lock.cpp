@@ -1,7 +1,6 @@
 #include "records/file_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 
 #include <cerrno>
 #include <vector>
@@ -12,34 +11,46 @@
 
 namespace vrxu {
 
-FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
+namespace {
+
+// The file's real place, after its links.
+std::string realPathOf(FileSystem& fs, const std::string& fileName) {
   std::string target = findFileName(fs, fileName);
   if (!followLinks(fs, target)) {
     throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), fileName);
   }
-  const std::string folder = folderOf(target);
-  fd_ = fs.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd_ < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), fileName);
-  if (fs.flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  return target;
+}
+
+}  // namespace
+
+FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
+  const std::string folder = folderOf(realPathOf(fs, fileName));
+  const int fd = fs.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), fileName);
+  if (fs.lock(fd) != 0) {
     const int error = errno;
-    fs.close(fd_);
-    fd_ = -1;
+    fs.close(fd);
     // Held by another editor: the message for a file another program holds.
     throw FatalError(error == EWOULDBLOCK ? messages::kPermissionDenied
                                           : fileErrorMessage(error, FileAction::kOpenForWriting),
                      fileName);
   }
-  // No other editor is replacing the file now: its temporary files are leftovers.
-  std::vector<std::string> names;
-  if (fs.listFolder(folder, names)) {
-    for (const std::string& name : names) {
-      if (isTemporaryFileOf(name, lastPart(target))) fs.unlink(inFolder(folder, name).c_str());
-    }
-  }
+  fd_ = fd;  // from here on the destructor releases it
 }
 
 FileLock::~FileLock() {
   if (fd_ >= 0) fs_.close(fd_);  // closing the folder releases the lock
+}
+
+void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName) {
+  const std::string target = realPathOf(fs, fileName);
+  const std::string folder = folderOf(target);
+  std::vector<std::string> names;
+  if (!fs.listFolder(folder, names)) return;
+  for (const std::string& name : names) {
+    if (isTemporaryFileOf(name, lastPart(target))) fs.unlink(inFolder(folder, name).c_str());
+  }
 }
 
 }  // namespace vrxu

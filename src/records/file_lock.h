@@ -1,8 +1,8 @@
-// FileLock: one editor at a time over a data file, so that two editors started in the
-// same game folder never silently undo each other's work. It holds an advisory lock on
-// the folder that holds the file (after its links), which outlives the file being
-// replaced by rename. Taking it also removes the temporary files that an editor killed
-// while replacing that same file left behind. Released when the object goes.
+// FileLock: one editor at a time over a game folder, so that two editors started in
+// the same folder never silently undo each other's work. It holds an advisory lock on
+// the folder that holds a data file (after its links), which outlives the file being
+// replaced by rename; the lock goes with the object, and is never passed on to a
+// program started in the editor's place.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ namespace vrxu {
 class FileLock {
  public:
   // Throws FatalError("Permission denied") when another program holds the lock, and
-  // the message for the error met when the folder cannot be opened.
+  // the message for the error met when the folder cannot be opened; nothing is held
+  // then.
   FileLock(FileSystem& fs, const std::string& fileName);
   ~FileLock();
   FileLock(const FileLock&) = delete;
@@ -24,5 +25,10 @@ class FileLock {
   FileSystem& fs_;
   int fd_ = -1;
 };
+
+// Removes the temporary files that replacing `fileName` may have left in its folder
+// (after its links): a killed editor's unfinished new versions. Only safe while the
+// folder's FileLock is held, as no other editor is replacing the file then.
+void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName);
 
 }  // namespace vrxu

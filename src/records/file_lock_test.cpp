@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/fatal_error.h"
+#include "test_support/failing_file_system.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -50,7 +53,20 @@ TEST(FileLock, TakenOnTheFolderThatHoldsTheFileAfterItsLinks) {
   EXPECT_EQ(messageOf(fs, "OTHER.DAT"), "");  // another folder, another lock
 }
 
-TEST(FileLock, RemovesWhatAKilledEditorLeftOfTheSameFile) {
+TEST(FileLock, AFailedLockHoldsNothing) {
+  TempDir dir;
+  std::vector<std::string> before;
+  SystemFileSystem().listFolder("/proc/self/fd", before);
+  testing::FailingFileSystem fs;
+  fs.failCall(testing::FailingFileSystem::Op::kLock, ENOLCK);
+  EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "Device I/O error");
+  std::vector<std::string> after;
+  SystemFileSystem().listFolder("/proc/self/fd", after);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "");  // nothing was left held
+}
+
+TEST(LeftoverTemporaryFiles, OnlyThoseOfTheSameFileAreRemoved) {
   TempDir dir;
   dir.write("ZAZADE.DAT", "x");
   for (const char* name : {".ZAZADE.DAT.a1B2c3", ".ZAZADE.DAT.zzzzzz", ".ZAZADE.DAT.short",
@@ -58,7 +74,7 @@ TEST(FileLock, RemovesWhatAKilledEditorLeftOfTheSameFile) {
     dir.write(name, "left over");
   }
   SystemFileSystem fs;
-  const FileLock lock(fs, "ZAZADE.DAT");
+  removeLeftoverTemporaryFiles(fs, "ZAZADE.DAT");
   EXPECT_FALSE(dir.exists(".ZAZADE.DAT.a1B2c3"));
   EXPECT_FALSE(dir.exists(".ZAZADE.DAT.zzzzzz"));
   for (const char* kept : {".ZAZADE.DAT.short", ".ZAZADE.DAT.toolong1", ".USED.DAT.a1B2c3",

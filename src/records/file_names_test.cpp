@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "records/record_file.h"
+#include "records/file_bytes.h"
+#include "records/record_writer.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -34,13 +35,10 @@ TEST(FileNames, AFileInLowerCaseIsReadAndReplacedInPlace) {
   TempDir dir;
   dir.write("used.dat", "1\r\n");
   SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForReading("USED.DAT");
-  EXPECT_EQ(file.readNumber(), 1.0f);
-  file.closeFile();
-  file.openForWriting("USED.DAT");
+  EXPECT_EQ(readWholeFile(disk, "USED.DAT").view(), "1\r\n");
+  RecordWriter file(disk, "USED.DAT");
   file.writeRecord({2.0f});
-  file.closeFile();
+  file.close();
   EXPECT_EQ(dir.read("used.dat"), "2\r\n");
   EXPECT_FALSE(dir.exists("USED.DAT"));
 }

@@ -2,12 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "base/platform.h"
 
 namespace vrxu {
 
@@ -40,7 +41,7 @@ ssize_t SystemFileSystem::readlink(const char* path, char* buffer, size_t size) 
 }
 int SystemFileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
 int SystemFileSystem::unlink(const char* path) { return ::unlink(path); }
-int SystemFileSystem::flock(int fd, int operation) { return ::flock(fd, operation); }
+int SystemFileSystem::lock(int fd) { return platform::lockWithoutWaiting(fd); }
 
 bool SystemFileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = ::opendir(folder.c_str());

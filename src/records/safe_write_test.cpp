@@ -14,16 +14,28 @@
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "records/record_file.h"
+#include "records/file_bytes.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+#include "records/safe_writer.h"
 #include "test_support/failing_file_system.h"
+#include "test_support/fatal.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
 
+using testing::failureOf;
 using testing::FailingFileSystem;
 using testing::TempDir;
 using Op = FailingFileSystem::Op;
+
+// How many descriptors the process has open.
+int openDescriptors() {
+  std::vector<std::string> names;
+  SystemFileSystem().listFolder("/proc/self/fd", names);
+  return static_cast<int>(names.size());
+}
 
 const std::string kOld = "\"OLD\",1,\"\"\r\n";
 
@@ -33,16 +45,12 @@ class SafeWrite : public ::testing::Test {
 
   // Writes two records and closes; returns the message of the failure, if any.
   std::string replace(FileSystem& fs) {
-    try {
-      RecordFile file(fs);
-      file.openForWriting("ZAZADE.DAT");
-      file.writeRecord({std::string("NEW"), 1.0f, std::string()});
-      file.writeRecord({std::string("NEWER"), 2.0f, std::string()});
-      file.closeFile();
-    } catch (const FatalError& e) {
-      return e.message();
-    }
-    return {};
+    return failureOf([&] {
+      RecordWriter file(fs, "ZAZADE.DAT");
+      file.writeRecord({"NEW", 1.0f, ""});
+      file.writeRecord({"NEWER", 2.0f, ""});
+      file.close();
+    });
   }
 
   mode_t modeOf(const std::string& name) {
@@ -108,16 +116,56 @@ TEST_F(SafeWrite, AWriteThatStoresNothingIsDiskFull) {
 }
 
 TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
+  const int descriptors = openDescriptors();
   try {
     SystemFileSystem disk;
-    RecordFile file(disk);
-    file.openForWriting("ZAZADE.DAT");
-    file.writeRecord({std::string("HALF")});
+    RecordWriter file(disk, "ZAZADE.DAT");
+    file.writeRecord({"HALF"});
     throw FatalError("Input past end of file");
   } catch (const FatalError&) {
   }
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
   EXPECT_EQ(dir.fileCount(), 1);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+TEST_F(SafeWrite, TheTemporaryFileIsOwnedFromItsFirstInstant) {
+  // A failure right after the temporary file is made (its mode cannot be set) leaves
+  // neither the file nor its descriptor.
+  const int descriptors = openDescriptors();
+  FailingFileSystem fs;
+  fs.failCall(Op::kFchmod, EPERM);
+  EXPECT_EQ(failureOf([&] { SafeWriter file(fs, "ZAZADE.DAT"); }), "Permission denied");
+  EXPECT_EQ(dir.fileCount(), 1);
+  EXPECT_EQ(openDescriptors(), descriptors);
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+}
+
+TEST_F(SafeWrite, WritingAfterTheEndIsAProgrammingError) {
+  SystemFileSystem disk;
+  SafeWriter file(disk, "ZAZADE.DAT");
+  file.write("x\r\n", 3);
+  file.commit();
+  EXPECT_THROW(file.write("y", 1), std::logic_error);
+  EXPECT_THROW(file.commit(), std::logic_error);
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), "x\r\n");
+}
+
+TEST_F(SafeWrite, ACheckForReplacingChangesNothing) {
+  const int descriptors = openDescriptors();
+  FailingFileSystem fs;
+  EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }), "");
+  EXPECT_EQ(fs.calls(Op::kMkostemp), 1);  // a temporary file was really made
+  EXPECT_EQ(dir.fileCount(), 1);          // and removed again
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+  fs.failCall(Op::kMkostemp, EROFS);
+  EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }),
+            "Permission denied");
+  ASSERT_EQ(::chmod("ZAZADE.DAT", 0444), 0);
+  EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }),
+            "Path/File access error");
+  EXPECT_EQ(dir.fileCount(), 1);
+  EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 TEST_F(SafeWrite, KeepsThePermissionBits) {
@@ -130,10 +178,9 @@ TEST_F(SafeWrite, KeepsThePermissionBits) {
 TEST_F(SafeWrite, ANewFileFollowsTheUmask) {
   const mode_t previous = ::umask(027);
   SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForWriting("USED.DAT");
+  RecordWriter file(disk, "USED.DAT");
   file.writeRecord({1.0f});
-  file.closeFile();
+  file.close();
   ::umask(previous);
   EXPECT_EQ(modeOf("USED.DAT"), 0640u);
   EXPECT_EQ(dir.read("USED.DAT"), "1\r\n");
@@ -233,54 +280,15 @@ TEST_F(SafeWrite, TheSetIdBitsAreDropped) {
   EXPECT_EQ(modeOf("ZAZADE.DAT"), 0755u);
 }
 
-TEST(RecordFileMisuse, IsAProgrammingError) {
-  TempDir dir;
-  dir.write("USED.DAT", "1\r\n");
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  EXPECT_THROW(file.writeRecord({1.0f}), std::logic_error);
-  EXPECT_THROW(file.readNumber(), std::logic_error);
-  file.openForReading("USED.DAT");
-  EXPECT_THROW(file.openForWriting("USED.DAT"), std::logic_error);
-  EXPECT_THROW(file.openForReading("USED.DAT"), std::logic_error);
-  EXPECT_THROW(file.writeRecord({1.0f}), std::logic_error);
-  file.closeFile();
-  file.openForWriting("NEW.DAT");
-  EXPECT_THROW(file.openForReading("USED.DAT"), std::logic_error);
-  EXPECT_THROW(file.readText(), std::logic_error);
-  file.closeFile();
-  EXPECT_EQ(dir.read("NEW.DAT"), "");
-  EXPECT_EQ(dir.read("USED.DAT"), "1\r\n");
-}
-
-TEST(RecordFileErrors, OverflowNamesTheFile) {
-  TempDir dir;
-  dir.write("USED.DAT", "1E+39,2\r\n");
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForReading("USED.DAT");
-  try {
-    file.readNumber();
-    FAIL() << "read";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.message(), "Overflow");
-    EXPECT_EQ(e.fileName(), "USED.DAT");
-  }
-}
-
 TEST_F(SafeWrite, AMissingFolderIsPathNotFound) {
   SystemFileSystem disk;
-  RecordFile file(disk);
-  try {
-    file.openForWriting("nowhere/ZAZADE.DAT");
-    FAIL() << "opened";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.message(), "Path not found");
-    EXPECT_EQ(e.fileName(), "nowhere/ZAZADE.DAT");
-  }
+  const auto error = testing::fatalErrorOf([&] { RecordWriter file(disk, "nowhere/ZAZADE.DAT"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message(), "Path not found");
+  EXPECT_EQ(error->fileName(), "nowhere/ZAZADE.DAT");
 }
 
-TEST(RecordFileErrors, Reading) {
+TEST(ReadWholeFile, Refusals) {
   TempDir dir;
   dir.write("USED.DAT", "1,2\r\n");
   ASSERT_EQ(::mkdir("FOLDER.DAT", 0755), 0);
@@ -308,18 +316,20 @@ TEST(RecordFileErrors, Reading) {
       {"USED.DAT", Op::kRead, ENXIO, "Disk not ready"},
       {"USED.DAT", Op::kRead, EMEDIUMTYPE, "Disk-media error"},
   };
+  const int descriptors = openDescriptors();
   for (const auto& c : cases) {
     FailingFileSystem fs;
     if (c.error != 0) fs.failCall(c.op, c.error);
-    RecordFile file(fs);
-    try {
-      file.openForReading(c.name);
-      ADD_FAILURE() << c.name << " opened";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), c.message) << c.name << " " << c.error;
-      EXPECT_EQ(e.fileName(), c.name);
-    }
+    const auto error = testing::fatalErrorOf([&] { readWholeFile(fs, c.name); });
+    ASSERT_TRUE(error) << c.name << " read";
+    EXPECT_EQ(error->message(), c.message) << c.name << " " << c.error;
+    EXPECT_EQ(error->fileName(), c.name);
   }
+  EXPECT_EQ(openDescriptors(), descriptors);
+  SystemFileSystem disk;
+  EXPECT_EQ(readWholeFile(disk, "USED.DAT").view(), "1,2\r\n");
+  dir.write("EMPTY.DAT", "");
+  EXPECT_EQ(readWholeFile(disk, "EMPTY.DAT").view(), "");
 }
 
 }  // namespace
@@ -340,21 +350,17 @@ int realFileSystemChecks(const char* folder) {
   if (::chdir(folder) != 0) return 77;
 
   auto attempt = [](int records) -> std::string {
-    try {
+    return failureOf([&] {
       SystemFileSystem disk;
-      RecordFile file(disk);
-      file.openForWriting("ZAZADE.DAT");
+      RecordWriter file(disk, "ZAZADE.DAT");
       for (int i = 0; i < records; ++i) file.writeRecord({std::string(100, 'x'), 1.0f});
-      file.closeFile();
-    } catch (const FatalError& e) {
-      return e.message();
-    }
-    return {};
+      file.close();
+    });
   };
   auto oldIsIntact = [] {
     SystemFileSystem disk;
-    RecordFile file(disk);
-    file.openForReading("ZAZADE.DAT");
+    const FileBytes bytes = readWholeFile(disk, "ZAZADE.DAT");
+    RecordReader file(bytes.view(), "ZAZADE.DAT");
     return file.readText() == std::string(100, 'x') && file.readNumber() == 1.0f && file.atEnd();
   };
   auto onlyOneFile = [] {

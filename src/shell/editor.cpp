@@ -3,8 +3,6 @@
 #include "base/fatal_error.h"
 #include "console/colours.h"
 #include "console/fatal_report.h"
-#include "console/signals.h"
-#include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
 #include "puzzles/puzzle_table.h"
 #include "shell/main_menu.h"
@@ -19,14 +17,12 @@ std::string runSession(Console& console, FileSystem& fs) {
   console.setColours(colours::kYellow, colours::kDarkBlue);
   console.clearScreen();
   GameState state = loadGameState(fs);
-  PuzzleTable table;
   try {
-    table = createPuzzleTable(state.slotCount);
+    slotsFor(state.slotCount);  // the table every run makes must be able to hold them
   } catch (const FatalError& error) {
     throw error.inFile(kGameStateFile);  // the slot count came from there
   }
-  const AllowedCharacters allowed = buildAllowedCharacters();
-  Session session{console, state, table, allowed, fs};
+  Session session{console, state, fs};
   return runMainMenu(session);
 }
 
@@ -38,19 +34,21 @@ EditorEnd runEditor(Console& console, FileSystem& fs) {
     try {
       end.program = runSession(console, fs);
       console.show();  // the cleared screen, also where no other screen hides the menu
-      signals::actOnPending();
+      if (const int signal = console.terminal().pendingSignal(); signal != 0) {
+        throw SignalExit{signal};
+      }
     } catch (const FatalError& error) {
       end.program.clear();
       end.status = 1;  // a failure, never reported as success
       end.errorLine = fatalErrorLine(error);
-      signals::setLastWords(end.errorLine);
+      console.terminal().keepLastWords(end.errorLine);
       showFatalReport(console, error);
     }
   } catch (const SignalExit& signal) {
     end.program.clear();
     end.status = 128 + signal.signalNumber;
   }
-  signals::setLastWords({});
+  console.terminal().keepLastWords({});
   return end;
 }
 

@@ -4,8 +4,7 @@
 
 #include <csignal>
 
-#include "console/scripted_terminal.h"
-#include "console/signals.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
@@ -15,6 +14,7 @@ namespace {
 
 using testing::FailingFileSystem;
 using testing::GameFolder;
+using testing::ScriptedTerminal;
 using testing::textAt;
 
 class Editor : public ::testing::Test {
@@ -24,11 +24,6 @@ class Editor : public ::testing::Test {
     folder.writePuzzles({GameFolder::blankRecord(1)});
     folder.writeProgram("VRX.EXE");
   }
-  void TearDown() override {
-    signals::uninstall();
-    signals::forget();
-  }
-
   GameFolder folder;
   ScriptedTerminal terminal;
   Console console;
@@ -51,10 +46,9 @@ TEST_F(Editor, LeavingNamesTheGameProgramAfterDrawingTheClearedScreen) {
 
 TEST_F(Editor, ASignalDuringTheExitSequenceStartsNothing) {
   for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
-    signals::install(-1);
-    FailingFileSystem disk;
-    disk.beforeCall(FailingFileSystem::Op::kWrite, [signal] { ::raise(signal); });
     ScriptedTerminal keys;
+    FailingFileSystem disk;
+    disk.beforeCall(FailingFileSystem::Op::kWrite, [&keys, signal] { keys.noteSignal(signal); });
     keys.pressWhenWaiting("x");
     Console screen(keys);
     const EditorEnd end = runEditor(screen, disk);
@@ -63,14 +57,11 @@ TEST_F(Editor, ASignalDuringTheExitSequenceStartsNothing) {
     // The file being written when the signal came was finished whole.
     EXPECT_EQ(folder.read("USED.DAT"), GameFolder::gameStateLine(20) + "\r\n");
     EXPECT_EQ(folder.fileCount(), 3);
-    signals::uninstall();
-    signals::forget();
   }
 }
 
 TEST_F(Editor, ASignalNotedDuringWorkEndsTheNextKeyWait) {
-  signals::install(-1);
-  ::raise(SIGTERM);
+  terminal.noteSignal(SIGTERM);
   terminal.pressWhenWaiting("x");
   const EditorEnd end = runEditor(console, fs);
   EXPECT_EQ(end.status, 128 + SIGTERM);

@@ -8,8 +8,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "console/curses_terminal.h"
-#include "console/signals.h"
+#include "terminal/curses_terminal.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
 #include "shell/handover.h"
@@ -57,6 +56,6 @@ int main(int argc, char** argv) {
   if (!end.errorLine.empty()) std::fprintf(stderr, "%s\n", end.errorLine.c_str());
   if (end.program.empty()) return end.status;
   // A signal that came after the editor's last look is still noted: start nothing.
-  if (const int signal = vrxu::signals::pending(); signal != 0) return 128 + signal;
+  if (const int signal = terminal->pendingSignal(); signal != 0) return 128 + signal;
   return vrxu::startGameProgram(end.program);
 }

@@ -58,15 +58,13 @@ std::string runMainMenu(Session& session) {
     console.setColours(colours::kYellow, colours::kDarkBlue);
     if (key == "A" || key == "B") {
       console.clearScreen();  // the add and change runs start from a cleared screen
-      const RunContext run{console, session.table, session.state.slotCount, session.allowed,
-                           session.fs};
       if (key == "A") {
-        addPuzzles(run);
+        addPuzzles(console, session.state, session.fs);
       } else {
-        changePuzzles(run);
+        changePuzzles(console, session.state, session.fs);
       }
     } else if (key == "C") {
-      confirmClearAll(console, session.state, session.table.slotCount(), session.fs);
+      confirmClearAll(console, session.state, session.fs);
     } else if (key == "H") {
       showHelp(console, session.fs);
     } else if (key == "X") {

@@ -7,13 +7,16 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
+#include "test_support/fatal.h"
 #include "test_support/frame_text.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
 namespace {
+
+using testing::ScriptedTerminal;
 
 using testing::TempDir;
 using testing::textAt;
@@ -23,11 +26,7 @@ const std::string kZazade = "\"A\",\"B\",\"C\",\"CLUE\",\"RESP\",1,\"\"\r\n";
 
 class MainMenu : public ::testing::Test {
  protected:
-  MainMenu()
-      : console(terminal),
-        table(createPuzzleTable(20)),
-        allowed(buildAllowedCharacters()),
-        session{console, state, table, allowed, fs} {
+  MainMenu() : console(terminal), session{console, state, fs} {
     dir.write("USED.DAT", kUsed);
     dir.write("ZAZADE.DAT", kZazade);
     dir.write("VRX.EXE", "#!/bin/sh\n");
@@ -41,8 +40,6 @@ class MainMenu : public ::testing::Test {
   ScriptedTerminal terminal;
   Console console;
   GameState state;
-  PuzzleTable table;
-  AllowedCharacters allowed;
   Session session;
 };
 
@@ -140,7 +137,7 @@ TEST_F(MainMenu, EveryOtherKeyOnlyRedrawsTheMenu) {
 TEST_F(MainMenu, OtherKeysLeaveTheFilesAlone) {
   terminal.pressWhenWaiting("\x1b");
   terminal.pressWhenWaiting(keys::extended(keys::scan::kUp));
-  EXPECT_THROW(runMainMenu(session), NoKeysLeft);
+  EXPECT_THROW(runMainMenu(session), testing::NoKeysLeft);
   EXPECT_EQ(dir.read("USED.DAT"), kUsed);
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kZazade);
 }
@@ -190,13 +187,8 @@ TEST_F(MainMenu, TheMainGameProgram) {
     if (c.started != nullptr) {
       EXPECT_EQ(runMainMenu(session), c.started);
     } else {
-      try {
-        runMainMenu(session);
-        ADD_FAILURE() << "started something";
-      } catch (const FatalError& e) {
-        EXPECT_EQ(e.message(), c.message);
-        EXPECT_EQ(dir.read("USED.DAT"), "1,7,\"NAME\",20,0,0,0\r\n");  // saved first
-      }
+      EXPECT_EQ(testing::failureOf([&] { runMainMenu(session); }), c.message);
+      EXPECT_EQ(dir.read("USED.DAT"), "1,7,\"NAME\",20,0,0,0\r\n");  // saved first
     }
     for (const auto& [name, kind] : c.present) {
       if (kind == kFolder) {
@@ -208,17 +200,6 @@ TEST_F(MainMenu, TheMainGameProgram) {
   }
 }
 
-TEST(AllowedCharacters, FortyNineInOrder) {
-  const AllowedCharacters allowed = buildAllowedCharacters();
-  std::string joined;
-  for (const std::string& entry : allowed) {
-    EXPECT_EQ(entry.size(), 1u);
-    joined += entry;
-  }
-  EXPECT_EQ(joined, "AEIOU BCDFGHJKLMNPQRSTVWXYZ0123456789!&'*+-.,/=?_");
-  EXPECT_EQ(allowed[5], " ");
-  EXPECT_EQ(allowed[48], "_");
-}
 
 }  // namespace
 }  // namespace vrxu

@@ -1,11 +1,9 @@
-// Session: what lives from start-up to exit, created in main() and handed to every
-// menu choice by reference. It owns nothing; main() owns each part.
+// Session: what lives from start-up to exit, created when the editor starts and handed
+// to every menu choice by reference. It owns nothing.
 #pragma once
 
 #include "console/console.h"
-#include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
-#include "puzzles/puzzle_table.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -13,8 +11,6 @@ namespace vrxu {
 struct Session {
   Console& console;
   GameState& state;
-  PuzzleTable& table;
-  const AllowedCharacters& allowed;
   FileSystem& fs;
 };
 

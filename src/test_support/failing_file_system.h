@@ -24,7 +24,7 @@ class FailingFileSystem final : public FileSystem {
     kFchmod,
     kRename,
     kListFolder,
-    kFlock
+    kLock
   };
 
   // The nth call (1 = the next one) of `op` fails with `error`.
@@ -77,9 +77,7 @@ class FailingFileSystem final : public FileSystem {
     return shouldFail(Op::kRename) ? -1 : real_.rename(from, to);
   }
   int unlink(const char* path) override { return real_.unlink(path); }
-  int flock(int fd, int operation) override {
-    return shouldFail(Op::kFlock) ? -1 : real_.flock(fd, operation);
-  }
+  int lock(int fd) override { return shouldFail(Op::kLock) ? -1 : real_.lock(fd); }
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override {
     return shouldFail(Op::kListFolder) ? false : real_.listFolder(folder, names);
   }

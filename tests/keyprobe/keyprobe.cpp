@@ -11,7 +11,7 @@
 
 #include "base/fatal_error.h"
 #include "console/console.h"
-#include "console/curses_terminal.h"
+#include "terminal/curses_terminal.h"
 
 namespace {
 

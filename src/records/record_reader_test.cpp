@@ -1,4 +1,4 @@
-#include "records/record_file.h"
+#include "records/record_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,20 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
+#include "records/record_writer.h"
 #include "test_support/temp_dir.h"
+#include "test_support/writes_aside.h"
 
 namespace vrxu {
 namespace {
 
 using testing::TempDir;
 
-// Runs `script` over a file holding `bytes`: T reads a text, N a number, E asks
-// atEnd. Texts come back as themselves, numbers as their number text, atEnd as "end"
-// or "more", and a failure as "!" and its message, after which the script stops.
+// Runs `script` over `bytes`: T reads a text, N a number, E asks atEnd. Texts come
+// back as themselves, numbers as their number text, atEnd as "end" or "more", and a
+// failure as "!" and its message, after which the script stops.
 std::vector<std::string> readScript(const std::string& bytes, const std::string& script) {
-  TempDir dir;
-  dir.write("DATA.DAT", bytes);
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForReading("DATA.DAT");
+  RecordReader file(bytes, "DATA.DAT");
   std::vector<std::string> results;
   try {
     for (char op : script) {
@@ -121,25 +119,51 @@ TEST(RecordReader, QuotedTextsOfEveryLength) {
   }
 }
 
-// The table keeps thousands of texts: one that needs more room than a string has gets
-// just its size, and a shorter one later reuses that storage.
-TEST(RecordReader, ATextGetsStorageOfItsOwnSizeAndKeepsIt) {
+TEST(RecordReader, ACopyRemembersWhereItStands) {
+  const std::string bytes = "\"A\",1\r\n\"B\",2\r\n";
+  RecordReader reader(bytes, "DATA.DAT");
+  EXPECT_EQ(reader.readText(), "A");
+  const RecordReader mark = reader;
+  EXPECT_EQ(reader.readNumber(), 1.0f);
+  EXPECT_EQ(reader.readText(), "B");
+  RecordReader again = mark;  // reading the copy leaves the original where it was
+  EXPECT_EQ(again.readNumber(), 1.0f);
+  EXPECT_EQ(reader.readNumber(), 2.0f);
+  EXPECT_TRUE(reader.atEnd());
+  RecordReader second = reader.at(mark.position());
+  EXPECT_EQ(second.readNumber(), 1.0f);
+  EXPECT_EQ(reader.at(bytes.size() + 10).atEnd(), true);  // past the end: at the end
+}
+
+TEST(RecordReader, AFailureNamesTheFile) {
+  RecordReader reader("1E+39,2", "USED.DAT");
+  try {
+    reader.readNumber();
+    FAIL() << "read";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "Overflow");
+    EXPECT_EQ(e.fileName(), "USED.DAT");
+  }
+  RecordReader empty("", "VRXHU.DAT");
+  try {
+    empty.readText();
+    FAIL() << "read";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.message(), "Input past end of file");
+    EXPECT_EQ(e.fileName(), "VRXHU.DAT");
+  }
+}
+
+// The bytes a RecordWriter writes, kept in memory.
+template <typename Write>
+std::string writtenBy(Write write) {
   TempDir dir;
-  dir.write("DATA.DAT", "\"A CLUE OF SOME LENGTH\",\"AB\",\"" + std::string(100, 'x') + "\"\r\n");
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForReading("DATA.DAT");
-  std::string text;
-  file.readText(text);
-  EXPECT_EQ(text, "A CLUE OF SOME LENGTH");
-  EXPECT_EQ(text.capacity(), text.size());
-  const char* const storage = text.data();
-  file.readText(text);
-  EXPECT_EQ(text, "AB");
-  EXPECT_EQ(text.data(), storage);
-  file.readText(text);
-  EXPECT_EQ(text, std::string(100, 'x'));
-  EXPECT_EQ(text.capacity(), 100u);
+  std::string kept;
+  testing::WritesAside aside(&kept);
+  RecordWriter out(aside, "OUT.DAT");
+  write(out);
+  out.close();
+  return kept;
 }
 
 // What recordLine gives for the record `line` (a text, or a text, a number and a
@@ -150,14 +174,11 @@ struct RecordLineSeen {
   std::string written;
 };
 
-RecordLineSeen recordLineOf(const std::string& line, bool oneText, RecordFile::TextCase textCase,
+RecordLineSeen recordLineOf(const std::string& line, bool oneText, TextCase textCase,
                             const std::string& after = "") {
-  TempDir dir;
   const std::string before = "\"FIRST\",1,\"\"\r\n";
-  dir.write("IN.DAT", before + line + after);
-  SystemFileSystem disk;
-  RecordFile in(disk);
-  in.openForReading("IN.DAT");
+  const std::string bytes = before + line + after;
+  RecordReader in(bytes, "IN.DAT");
   in.startRecord();
   in.readText();
   in.readNumber();
@@ -171,20 +192,18 @@ RecordLineSeen recordLineOf(const std::string& line, bool oneText, RecordFile::T
   const std::string last = oneText ? "" : in.readText();
   RecordLineSeen seen{std::string(in.recordLine(textCase)), ""};
   if (seen.given.empty()) return seen;
-  RecordFile out(disk);
-  out.openForWriting("OUT.DAT");
-  if (oneText) {
-    out.writeRecord({first}, textCase);
-  } else {
-    out.writeRecord({first, number, last}, textCase);
-  }
-  out.closeFile();
-  seen.written = dir.read("OUT.DAT");
+  seen.written = writtenBy([&](RecordWriter& out) {
+    if (oneText) {
+      out.writeRecord({first}, textCase);
+    } else {
+      out.writeRecord({first, number, last}, textCase);
+    }
+  });
   return seen;
 }
 
 TEST(RecordLine, GivenOnlyWhereWritingTheValuesGivesItsBytes) {
-  using Case = RecordFile::TextCase;
+  using Case = TextCase;
   const struct {
     const char* what;
     std::string line;
@@ -240,62 +259,63 @@ TEST(RecordLine, EveryLowerCaseLetterIsSeenWhereverItFalls) {
         text[at] = byte;
         const std::string line = "\"Q\",5,\"" + text + "\"\r\n";
         const bool lower = byte >= 'a' && byte <= 'z';
-        const RecordLineSeen seen = recordLineOf(line, false, RecordFile::TextCase::kUpper);
+        const RecordLineSeen seen = recordLineOf(line, false, TextCase::kUpper);
         EXPECT_EQ(seen.given, lower ? "" : line) << text;
       }
     }
   }
 }
 
+TEST(RecordLine, AskedWithoutAStartedRecordIsAProgrammingError) {
+  RecordReader reader("\"A\"\r\n", "IN.DAT");
+  reader.readText();
+  EXPECT_THROW(reader.recordLine(TextCase::kAsGiven), std::logic_error);
+  reader = reader.at(0);
+  reader.startRecord();
+  reader.readText();
+  EXPECT_EQ(reader.recordLine(TextCase::kAsGiven), "\"A\"\r\n");
+  EXPECT_THROW(reader.at(0).recordLine(TextCase::kAsGiven), std::logic_error);
+}
+
 TEST(RecordWriter, BlankRecordIsTwentyOneBytes) {
-  TempDir dir;
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForWriting("ZAZADE.DAT");
-  file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(), 3.0f,
-                    std::string()});
-  file.closeFile();
+  const std::string written = writtenBy([](RecordWriter& file) {
+    file.writeRecord({std::string(), std::string(), std::string(), std::string(), std::string(),
+                      3.0f, std::string()});
+  });
   const std::string expected = "\"\",\"\",\"\",\"\",\"\",3,\"\"\r\n";
   ASSERT_EQ(expected.size(), 21u);
-  EXPECT_EQ(dir.read("ZAZADE.DAT"), expected);
+  EXPECT_EQ(written, expected);
 }
 
 TEST(RecordWriter, TextsInUpperCase) {
-  TempDir dir;
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForWriting("T.DAT");
   const std::string text = "abc xyz, \"q\" \x1a\xe1@[`{";
-  file.writeRecord({text, 1.5f}, RecordFile::TextCase::kUpper);
-  file.writeRecord({text});
-  file.closeFile();
-  EXPECT_EQ(dir.read("T.DAT"), "\"ABC XYZ, 'Q'  \xe1@[`{\",1.5\r\n\"abc xyz, 'q'  \xe1@[`{\"\r\n");
+  const std::string written = writtenBy([&](RecordWriter& file) {
+    file.writeRecord({text, 1.5f}, TextCase::kUpper);
+    file.writeRecord({text});
+  });
+  EXPECT_EQ(written, "\"ABC XYZ, 'Q'  \xe1@[`{\",1.5\r\n\"abc xyz, 'q'  \xe1@[`{\"\r\n");
   EXPECT_EQ(text, "abc xyz, \"q\" \x1a\xe1@[`{");  // the caller's text is untouched
 }
 
 TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
-  TempDir dir;
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForWriting("T.DAT");
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
   std::string manyLines;                     // lines written as they stand, as long
   while (manyLines.size() < longText.size()) manyLines += "\"LINE\",1\r\n";
   std::string expected;
-  for (int k = 1; k <= 2000; ++k) {
-    const std::string text = k == 1000 ? longText : std::to_string(k);
-    file.writeRecord({text, static_cast<float>(k)});
-    expected += "\"" + text + "\"," + std::to_string(k) + "\r\n";
-    const std::string lines = k == 1500 ? manyLines : k % 7 == 0 ? "\"AS READ\",2\r\n" : "";
-    file.writeLines(lines);
-    expected += lines;
-  }
-  file.closeFile();
-  EXPECT_TRUE(dir.read("T.DAT") == expected);
+  const std::string written = writtenBy([&](RecordWriter& file) {
+    for (int k = 1; k <= 2000; ++k) {
+      const std::string text = k == 1000 ? longText : std::to_string(k);
+      file.writeRecord({text, static_cast<float>(k)});
+      expected += "\"" + text + "\"," + std::to_string(k) + "\r\n";
+      const std::string lines = k == 1500 ? manyLines : k % 7 == 0 ? "\"AS READ\",2\r\n" : "";
+      file.writeLines(lines);
+      expected += lines;
+    }
+  });
+  EXPECT_TRUE(written == expected);
 }
 
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
-  TempDir dir;
   const std::vector<std::string> texts = {"  lead, and trail  ",
                                           "say \"hi\"",
                                           "end\x1a"
@@ -303,16 +323,14 @@ TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
                                           "",
                                           "tab\there",
                                           "line\r\nbreak"};
-  SystemFileSystem disk;
-  RecordFile file(disk);
-  file.openForWriting("T.DAT");
-  file.writeRecord({texts[0], texts[1], -12.5f, texts[2], texts[3]});
-  file.writeRecord({texts[4], texts[5], 1e-8f});
-  file.closeFile();
-  EXPECT_EQ(dir.read("T.DAT"),
+  const std::string written = writtenBy([&](RecordWriter& file) {
+    file.writeRecord({texts[0], texts[1], -12.5f, texts[2], texts[3]});
+    file.writeRecord({texts[4], texts[5], 1e-8f});
+  });
+  EXPECT_EQ(written,
             "\"  lead, and trail  \",\"say 'hi'\",-12.5,\"end more\",\"\"\r\n"
             "\"tab\there\",\"line\r\nbreak\",1E-08\r\n");
-  file.openForReading("T.DAT");
+  RecordReader file(written, "T.DAT");
   EXPECT_EQ(file.readText(), texts[0]);
   EXPECT_EQ(file.readText(), "say 'hi'");
   EXPECT_EQ(file.readNumber(), -12.5f);

@@ -1,5 +1,6 @@
 // ScriptedTerminal: a Terminal for tests. Keys come from a list; a wait with no key
-// left throws NoKeysLeft, so a test can never hang. Every frame drawn is kept.
+// left throws NoKeysLeft, so a test can never hang. Every frame drawn is kept. A
+// signal is noted by the test, as the real terminal notes one that arrives.
 #pragma once
 
 #include <deque>
@@ -9,7 +10,7 @@
 
 #include "console/terminal.h"
 
-namespace vrxu {
+namespace vrxu::testing {
 
 struct NoKeysLeft : std::logic_error {
   NoKeysLeft() : std::logic_error("the program waits for a key and the script has none left") {}
@@ -37,6 +38,12 @@ class ScriptedTerminal final : public Terminal {
   void show(const Frame& frame) override;
   void pause(int milliseconds) override;
   bool interactive() const override { return interactive_; }
+  int pendingSignal() const override { return signal_; }
+  void keepLastWords(const std::string& line) override { lastWords_ = line; }
+
+  // SIGTERM, SIGHUP or SIGINT as if it had arrived now.
+  void noteSignal(int signal) { signal_ = signal; }
+  const std::string& lastWords() const { return lastWords_; }
 
   const std::vector<Frame>& frames() const { return frames_; }  // at each wait and show
   int waits() const { return waits_; }
@@ -52,6 +59,8 @@ class ScriptedTerminal final : public Terminal {
   int waits_ = 0;
   int paused_ = 0;
   bool interactive_ = true;
+  int signal_ = 0;
+  std::string lastWords_;
 };
 
-}  // namespace vrxu
+}  // namespace vrxu::testing

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "console/terminal.h"
 
 namespace vrxu {
@@ -31,6 +31,8 @@ class CursesTerminal final : public Terminal {
   void show(const Frame& frame) override;
   void pause(int milliseconds) override;
   bool interactive() const override;
+  int pendingSignal() const override;
+  void keepLastWords(const std::string& line) override;
 
   const KeyCodeTable& keyCodes() const;
 

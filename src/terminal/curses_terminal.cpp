@@ -1,4 +1,4 @@
-#include "console/curses_terminal.h"
+#include "terminal/curses_terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -21,8 +21,9 @@
 
 #include "base/fatal_error.h"
 #include "console/code_page.h"
-#include "console/colour_choice.h"
-#include "console/signals.h"
+#include "terminal/colour_choice.h"
+#include "base/platform.h"
+#include "terminal/signals.h"
 
 namespace vrxu {
 
@@ -126,9 +127,17 @@ void defineCommonSequences(KeyCodeTable& keys) {
 
 }  // namespace
 
+// A noted SIGTERM, SIGHUP or SIGINT ends the program at this point.
+void actOnSignals() {
+  if (const int signal = signals::pending(); signal != 0) throw SignalExit{signal};
+}
+
 struct CursesTerminal::State final : InputReader {
   SCREEN* screen = nullptr;
-  bool active = false;
+  bool active = false;  // between newterm and endwin
+  bool signalsInstalled = false;
+  bool savedModes = false;
+  termios modes{};  // the terminal's modes before the editor changed them
   bool utf8 = false;
   ColourMode colours = ColourMode::kNone;
   int pairsBackground = -1;
@@ -141,6 +150,22 @@ struct CursesTerminal::State final : InputReader {
   // LINES and COLUMNS as the environment had them (nullopt: not set).
   std::pair<const char*, std::optional<std::string>> sizeVariables[2] = {{"LINES", {}},
                                                                          {"COLUMNS", {}}};
+
+  void useTheCharacterTypeOfTheEnvironment();
+  void setTheSizeVariablesAside();
+  void startCurses();
+  void setTheInputModes();
+  void chooseTheColours();
+  void learnTheKeys();
+  void startTheSignals();
+  void restore();
+
+  void drainWakePipe() const {
+    if (wakeRead < 0) return;
+    char bytes[64];
+    while (::read(wakeRead, bytes, sizeof bytes) > 0) {
+    }
+  }
 
   Input read(int timeoutMs) override {
     wtimeout(stdscr, timeoutMs);
@@ -254,11 +279,13 @@ struct CursesTerminal::State final : InputReader {
     doupdate();
   }
 
-  // Sleeps until input arrives or a signal does.
+  // Sleeps until input arrives or a signal does. The wake pipe is emptied each time,
+  // so that a signal noted once never keeps the wait from sleeping.
   void block() {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, -1);
-    signals::actOnPending();
+    drainWakePipe();
+    actOnSignals();
     if (ready <= 0) return;
     // Readable with nothing to read is the end of the input: the terminal has gone
     // away (or the input is not a terminal), as good as a hang-up.
@@ -316,40 +343,46 @@ std::string termName() {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
-  State& s = *state_;
+// Setting up, step by step. Each step that changes something outside the object
+// leaves a mark that restore() undoes, so a failure at any step puts everything back.
+void CursesTerminal::State::useTheCharacterTypeOfTheEnvironment() {
   // Only the character type follows the environment, for the terminal's character set;
   // numbers never follow the locale.
   std::setlocale(LC_CTYPE, "");
-  s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void CursesTerminal::State::setTheSizeVariablesAside() {
   // The window's real size, whatever LINES and COLUMNS say: they are set aside while
   // the editor has the terminal and put back for the program started after it.
-  for (auto& [name, value] : s.sizeVariables) {
+  for (auto& [name, value] : sizeVariables) {
     if (const char* set = std::getenv(name)) {
       value = set;
       ::unsetenv(name);
     }
   }
+}
+
+void CursesTerminal::State::startCurses() {
   use_extended_names(TRUE);
   if (const std::string why = noTerminal(); !why.empty()) throw std::runtime_error(why);
-  termios modes;
-  const bool savedModes = ::tcgetattr(STDOUT_FILENO, &modes) == 0;
-  s.screen = newterm(nullptr, stdout, stdin);
-  if (s.screen == nullptr) {
+  savedModes = ::tcgetattr(STDOUT_FILENO, &modes) == 0;
+  screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     throw std::runtime_error("no description of the terminal " + termName() +
                              " is installed: install the terminal descriptions (the "
                              "ncurses-term package), or use TERM=xterm-256color");
   }
+  set_term(screen);
+  active = true;
   if (capability("cup").empty()) {
-    endwin();
-    delscreen(s.screen);
-    s.screen = nullptr;
     throw std::runtime_error("the terminal " + termName() +
                              " cannot place the cursor: vrxu needs a full-screen terminal, "
                              "for example TERM=xterm-256color");
   }
-  set_term(s.screen);
-  s.active = true;
+}
+
+void CursesTerminal::State::setTheInputModes() {
   raw();
   noecho();
   nonl();
@@ -358,30 +391,35 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   curs_set(0);
   leaveok(stdscr, TRUE);  // no cursor move after each update: the cursor is hidden
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-  s.keys.escapeDelayMs = get_escdelay();
+  keys.escapeDelayMs = get_escdelay();
+}
 
+void CursesTerminal::State::chooseTheColours() {
   // NO_COLOR set and not empty: no colour at all, as terminal programs commonly do.
   const char* noColour = std::getenv("NO_COLOR");
   const bool colourWanted = noColour == nullptr || *noColour == '\0';
   const bool colour = colourWanted && has_colors() && start_color() == OK;
-  s.colours =
-      chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
+  colours = chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
+}
 
+void CursesTerminal::State::learnTheKeys() {
   auto codeOf = [](const char* name) {
     const char* sequence = tigetstr(const_cast<char*>(name));
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return -1;
     const int code = key_defined(sequence);
     return code > 0 ? code : -1;
   };
-  s.keys.ctrlLeft = codeOf("kLFT5");
-  s.keys.ctrlRight = codeOf("kRIT5");
-  s.keys.ctrlHome = codeOf("kHOM5");
-  s.keys.ctrlEnd = codeOf("kEND5");
-  s.keys.ctrlPageDown = codeOf("kNXT5");
-  s.keys.ctrlPageUp = codeOf("kPRV5");
-  s.keys.linuxFunctionKeys = std::strncmp(termname(), "linux", 5) == 0;
-  defineCommonSequences(s.keys);
+  keys.ctrlLeft = codeOf("kLFT5");
+  keys.ctrlRight = codeOf("kRIT5");
+  keys.ctrlHome = codeOf("kHOM5");
+  keys.ctrlEnd = codeOf("kEND5");
+  keys.ctrlPageDown = codeOf("kNXT5");
+  keys.ctrlPageUp = codeOf("kPRV5");
+  keys.linuxFunctionKeys = std::strncmp(termname(), "linux", 5) == 0;
+  defineCommonSequences(keys);
+}
 
+void CursesTerminal::State::startTheSignals() {
   // What a signal that ends the program sends before it does: plain attributes, the
   // normal screen (or a cleared one where there is no other), the cursor, the keypad.
   if (savedModes) {
@@ -391,33 +429,56 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     leave += capability("cnorm") + capability("rmkx");
     signals::setTerminalRestore(STDOUT_FILENO, modes, leave);
   }
-
   int wake[2];
-  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-    s.wakeRead = wake[0];
-    s.wakeWrite = wake[1];
+  if (!platform::openWakePipe(wake)) {
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
   }
-  signals::install(s.wakeWrite);
+  wakeRead = wake[0];
+  wakeWrite = wake[1];
+  signals::install(wakeWrite);
+  signalsInstalled = true;
+}
+
+void CursesTerminal::State::restore() {
+  if (signalsInstalled) signals::uninstall();
+  signalsInstalled = false;
+  signals::clearTerminalRestore();
+  if (active) endwin();
+  active = false;
+  if (wakeRead >= 0) ::close(wakeRead);
+  if (wakeWrite >= 0) ::close(wakeWrite);
+  wakeRead = wakeWrite = -1;
+  if (screen != nullptr) delscreen(screen);
+  screen = nullptr;
+  for (auto& [name, value] : sizeVariables) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    value.reset();
+  }
+}
+
+CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  try {
+    s.useTheCharacterTypeOfTheEnvironment();
+    s.setTheSizeVariablesAside();
+    s.startCurses();
+    s.setTheInputModes();
+    s.chooseTheColours();
+    s.learnTheKeys();
+    s.startTheSignals();
+  } catch (...) {
+    s.restore();
+    throw;
+  }
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
 
-void CursesTerminal::restore() {
-  State& s = *state_;
-  if (!s.active) return;
-  s.active = false;
-  endwin();
-  signals::uninstall();
-  signals::clearTerminalRestore();
-  if (s.wakeRead >= 0) ::close(s.wakeRead);
-  if (s.wakeWrite >= 0) ::close(s.wakeWrite);
-  s.wakeRead = s.wakeWrite = -1;
-  delscreen(s.screen);
-  s.screen = nullptr;
-  for (const auto& [name, value] : s.sizeVariables) {
-    if (value) ::setenv(name, value->c_str(), 1);
-  }
-}
+void CursesTerminal::restore() { state_->restore(); }
+
+int CursesTerminal::pendingSignal() const { return signals::pending(); }
+
+void CursesTerminal::keepLastWords(const std::string& line) { signals::setLastWords(line); }
 
 std::string CursesTerminal::pollKey() {
   State& s = *state_;
@@ -437,7 +498,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
   State& s = *state_;
   bool drawn = false;
   for (;;) {
-    signals::actOnPending();
+    actOnSignals();
     const Input in = s.read(0);
     if (in.none()) {
       if (!drawn) {
@@ -464,10 +525,11 @@ void CursesTerminal::show(const Frame& frame) { state_->draw(frame); }
 
 void CursesTerminal::pause(int milliseconds) {
   State& s = *state_;
-  signals::actOnPending();
+  actOnSignals();
   pollfd wake = {s.wakeRead, POLLIN, 0};
   ::poll(&wake, 1, milliseconds);
-  signals::actOnPending();
+  s.drainWakePipe();
+  actOnSignals();
 }
 
 bool CursesTerminal::interactive() const {

@@ -1,7 +1,7 @@
 // Key decoding. The first tests drive decodeKey with scripted input; the table tests
 // run the real terminal layer (tests/keyprobe) in a pseudo-terminal and send it the
 // bytes that terminals send.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <curses.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "console/scripted_terminal.h"
+#include "test_support/scripted_terminal.h"
 
-namespace vrxu {
+namespace vrxu::testing {
 
 ScriptedTerminal::ScriptedTerminal(std::vector<std::string> keys) {
   for (std::string& key : keys) type(key);
@@ -40,4 +40,4 @@ void ScriptedTerminal::show(const Frame& frame) { frames_.push_back(frame); }
 
 void ScriptedTerminal::pause(int milliseconds) { paused_ += milliseconds; }
 
-}  // namespace vrxu
+}  // namespace vrxu::testing

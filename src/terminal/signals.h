@@ -3,9 +3,10 @@
 // next key wait or the hand-over, so that a file being written is finished or
 // discarded whole. Every other signal that ends a program gets a handler that puts
 // the terminal back (async-signal-safe calls only), writes the standard-error line
-// that must not be lost, and then takes the signal's default action.
-// The state lives in the process (signal handlers can reach nothing else); main()
-// and the terminal set it up and tear it down.
+// that must not be lost, and then takes the signal's default action. A signal that the
+// program was started with ignored (nohup, trap '' HUP) stays ignored.
+// The state lives in the process (signal handlers can reach nothing else); the
+// terminal sets it up and tears it down.
 #pragma once
 
 #include <termios.h>
@@ -15,13 +16,12 @@
 namespace vrxu::signals {
 
 // Installs every handler. `wakeFd` (or -1) gets one byte for each noted signal.
+// Throws std::runtime_error when a handler cannot be installed; none is left then.
 void install(int wakeFd);
-// Puts every handler back to the default action; a noted signal stays noted.
+// Puts every handler back as it was before install; a noted signal stays noted.
 void uninstall();
 
-int pending();        // the noted signal, or 0
-void actOnPending();  // throws SignalExit when a signal is noted
-void forget();        // forgets a noted signal (for tests)
+int pending();  // the noted signal, or 0
 
 // What the handlers of the other signals do to the terminal: set `modes` on `fd` and
 // send `exitSequence` (at most 255 bytes are kept) to it.

@@ -1,4 +1,4 @@
-#include "console/colour_choice.h"
+#include "terminal/colour_choice.h"
 
 namespace vrxu {
 

@@ -1,0 +1,14 @@
+// The y/n questions of the editor's screens: the question stands on the screen and
+// one key answers it.
+#pragma once
+
+#include "console/console.h"
+
+namespace vrxu {
+
+// Waits for y or n in either case: true for y. Every other key, extended keys
+// included, is read and ignored, and the screen stays as it is. A key typed ahead is
+// the answer.
+bool waitForYesNo(Console& console);
+
+}  // namespace vrxu

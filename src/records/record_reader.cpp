@@ -1,0 +1,203 @@
+#include "records/record_reader.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+#include "base/fatal_error.h"
+#include "base/number_text.h"
+
+namespace vrxu {
+
+RecordReader::RecordReader(std::string_view bytes, std::string fileName)
+    : name_(std::move(fileName)) {
+  const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size());
+  data_ = end == nullptr ? bytes
+                         : bytes.substr(0, static_cast<std::size_t>(
+                                               static_cast<const char*>(end) - bytes.data()));
+  hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
+}
+
+RecordReader RecordReader::at(std::size_t position) const {
+  RecordReader copy = *this;
+  copy.pos_ = position < data_.size() ? position : data_.size();
+  copy.recordStarted_ = false;
+  return copy;
+}
+
+void RecordReader::skipBlanks() {
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+}
+
+// After a quoted text or a number ended by a blank: blanks, then one separator.
+void RecordReader::afterField() {
+  skipBlanks();
+  if (pos_ >= data_.size()) return;
+  if (data_[pos_] == ',') {
+    ++pos_;
+  } else if (data_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  }
+}
+
+namespace {
+
+// The bytes that end a run of ordinary bytes in an unquoted field.
+constexpr std::array<bool, 256> endsRun(bool number) {
+  std::array<bool, 256> table{};
+  table[','] = table['\r'] = table['\n'] = table['\0'] = true;
+  table[' '] = number;
+  return table;
+}
+constexpr std::array<bool, 256> kEndsText = endsRun(false);
+constexpr std::array<bool, 256> kEndsNumber = endsRun(true);
+
+// Appends data[from, to) to `out` without its zero bytes.
+void appendWithoutZeros(std::string& out, std::string_view data, std::size_t from, std::size_t to) {
+  while (from < to) {
+    const void* zero = std::memchr(data.data() + from, '\0', to - from);
+    const std::size_t end =
+        zero == nullptr ? to
+                        : static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
+    out.append(data, from, end - from);
+    from = end + 1;
+  }
+}
+
+// Whether any byte of `bytes` is a to z, eight bytes at a time: with the top bit of
+// each byte cleared, adding 0x1F sets it from 'a' (0x61) up and adding 0x05 from '{'
+// (0x7B) up, and no byte carries into the next; a byte whose top bit was set is no
+// letter.
+bool hasLowerCase(std::string_view bytes) {
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kTop = kEach * 0x80;
+  std::uint64_t found = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    const std::uint64_t low = word & ~kTop;
+    found |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
+  }
+  for (; at < bytes.size(); ++at) {
+    found |= static_cast<unsigned char>(bytes[at] - 'a') < 26 ? 1u : 0u;
+  }
+  return found != 0;
+}
+
+}  // namespace
+
+void RecordReader::failPastEnd() const { throw FatalError(messages::kInputPastEnd, name_); }
+
+std::string_view RecordReader::readField(bool number, bool& quoted) {
+  skipBlanks();
+  const std::size_t size = data_.size();
+  if (pos_ >= size) failPastEnd();
+  const char* const data = data_.data();
+  quoted = !number && data[pos_] == '"';
+  if (quoted) {
+    const std::size_t start = ++pos_;
+    const void* quote = std::memchr(data + start, '"', size - start);
+    const std::size_t close =
+        quote == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+    const bool zeros = hasZeros_ && std::memchr(data + start, '\0', close - start) != nullptr;
+    pos_ = close < size ? close + 1 : size;
+    afterField();
+    if (!zeros) return {data + start, close - start};
+    field_.clear();
+    appendWithoutZeros(field_, data_, start, close);
+    return field_;
+  }
+  bool copied = false;  // whether the bytes are gathered in field_
+  for (;;) {
+    // Take the run of ordinary bytes at once, then look at the byte that ends it.
+    const std::size_t start = pos_;
+    std::size_t stop = start;
+    const auto& special = number ? kEndsNumber : kEndsText;
+    while (stop < size && !special[static_cast<unsigned char>(data[stop])]) ++stop;
+    pos_ = stop;
+    const char c = stop < size ? data[pos_++] : ',';
+    if (c == ',' || c == '\r' || c == ' ') {  // the field ends here
+      if (c == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
+      if (c == ' ') afterField();
+      if (!copied) return {data + start, stop - start};
+      field_.append(data + start, stop - start);
+      return field_;
+    }
+    if (!copied) field_.clear();
+    copied = true;
+    field_.append(data + start, stop - start);
+    // A zero byte is dropped; a lone line feed neither ends the field nor stays in
+    // it, nor does a CR right after it.
+    if (c == '\n' && pos_ < size && data[pos_] == '\r') ++pos_;
+  }
+}
+
+std::string_view RecordReader::recordLine(TextCase textCase) const {
+  if (!recordStarted_) throw std::logic_error("RecordReader: recordLine without startRecord");
+  if (!inWrittenForm_ || lineEnds_ != 1) return {};
+  const std::string_view line = data_.substr(recordStart_, pos_ - recordStart_);
+  // Every field came with its separator, so one CR LF at the end means the commas
+  // came before it.
+  if (!line.ends_with("\r\n")) return {};
+  if (textCase == TextCase::kUpper && hasLowerCase(line)) return {};
+  return line;
+}
+
+std::string RecordReader::readText() {
+  std::string text;
+  readText(text);
+  return text;
+}
+
+std::string_view RecordReader::anyTextValue() {
+  bool quoted = false;
+  const std::string_view bytes = readField(false, quoted);
+  if (quoted) return bytes;
+  // An unquoted text: without leading tabs and blanks and trailing blanks, or, when
+  // what is left starts with a double quote, the bytes between it and the next one.
+  const std::size_t first = bytes.find_first_not_of("\t ");
+  if (first == std::string_view::npos) return {};
+  if (bytes[first] == '"') {
+    const std::size_t close = bytes.find('"', first + 1);
+    return bytes.substr(
+        first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1);
+  }
+  const std::size_t last = bytes.find_last_not_of(' ');
+  return bytes.substr(first, last - first + 1);
+}
+
+float RecordReader::readNumber() {
+  // The common case at once: digits that a comma or a line end follows (as in every
+  // line a RecordWriter writes) are the field as they stand, and up to seven of them
+  // their value. Anything else is gathered by the reader's rules.
+  const std::size_t size = data_.size();
+  std::size_t end = pos_;
+  while (end < size && data_[end] >= '0' && data_[end] <= '9') ++end;
+  std::size_t separator = 0;
+  if (end > pos_ && end < size && data_[end] == ',') separator = 1;
+  if (end > pos_ && end + 1 < size && data_[end] == '\r' && data_[end + 1] == '\n') separator = 2;
+  std::string_view bytes;
+  if (separator != 0) {
+    bytes = data_.substr(pos_, end - pos_);
+    pos_ = end + separator;
+    if (separator == 2) ++lineEnds_;
+    if (const std::optional<float> value = plainDigitsValue(bytes)) {
+      // Written back as these digits unless they have a leading zero.
+      if (bytes.size() > 1 && bytes[0] == '0') inWrittenForm_ = false;
+      return *value;
+    }
+  } else {
+    bool quoted = false;
+    bytes = readField(true, quoted);
+  }
+  inWrittenForm_ = false;
+  try {
+    return parseNumberField(bytes);
+  } catch (const FatalError& e) {
+    throw e.inFile(name_);  // "Overflow" names the file it came from
+  }
+}
+
+}  // namespace vrxu

@@ -1,0 +1,54 @@
+// RecordWriter: a data file written anew as record lines, through a SafeWriter: the
+// old file stays as it was until close() puts the whole new one in place. A record
+// line is its fields separated by commas and ended by CR LF; texts are written between
+// double quotes, numbers as their number text. Lines are built in a buffer of its own.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "records/file_system.h"
+#include "records/record_line.h"
+#include "records/safe_writer.h"
+
+namespace vrxu {
+
+class RecordWriter {
+ public:
+  // A field to write: a text (the caller's bytes, not copied) or a number. Made from
+  // either without a cast, so that a record is written as the list of its values.
+  struct Item {
+    Item(std::string_view value) : text(value) {}
+    Item(const std::string& value) : text(value) {}
+    Item(const char* value) : text(value) {}
+    Item(float value) : number(value), isNumber(true) {}
+    std::string_view text;
+    float number = 0;
+    bool isNumber = false;
+  };
+
+  // Starts the new version of `name`, as SafeWriter does.
+  RecordWriter(FileSystem& fs, const std::string& name);
+
+  // One record line. A double quote inside a text is written as an apostrophe and a
+  // byte 26 as a blank, so that the line reads back with the same fields.
+  void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
+  // Whole record lines written as they stand (lines a RecordReader gave, unchanged).
+  void writeLines(std::string_view lines);
+  // Writes out what is buffered and puts the new file in place. Destroying the writer
+  // without it leaves the old file as it was.
+  void close();
+
+ private:
+  void flushBuffer();
+
+  SafeWriter file_;
+  std::unique_ptr<char[]> buffer_;  // lines not yet written, filled in place
+  std::size_t room_ = 0;
+  std::size_t buffered_ = 0;
+};
+
+}  // namespace vrxu

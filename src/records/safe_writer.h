@@ -1,0 +1,57 @@
+// SafeWriter: a new version of a file, put in place whole or not at all. The bytes go
+// to a temporary file in the same folder as the file they replace (after its symbolic
+// links), which is flushed to disk and renamed over the old one; the folder is then
+// flushed too. The old file stays byte for byte until the rename. The writer owns its
+// temporary file from the instant it exists: a failure, an exception or the end of the
+// writer before commit removes it and leaves the old file as it was. The new version
+// keeps the old one's read, write and execute bits (set-id and sticky bits are
+// dropped); a new file gets 0666 less the umask.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "records/file_system.h"
+
+namespace vrxu {
+
+class SafeWriter {
+ public:
+  // Starts the new version of `name` (looked up as findFileName says). Throws
+  // FatalError, naming the file as given: a read-only file or one that is not a
+  // regular file is refused ("Path/File access error"), and so is one whose temporary
+  // file cannot be made.
+  SafeWriter(FileSystem& fs, const std::string& name);
+  ~SafeWriter();  // before commit: the temporary file is removed
+  SafeWriter(const SafeWriter&) = delete;
+  SafeWriter& operator=(const SafeWriter&) = delete;
+
+  void write(const char* bytes, std::size_t size);  // all of them, or FatalError
+  // Flushes the new version to disk and renames it over the old file, then flushes
+  // the folder. A failure before the rename leaves the old file.
+  void commit();
+
+  // Whether `name` could be replaced now, without replacing it: the refusals of the
+  // constructor, and a temporary file made and removed again in the folder. Throws the
+  // FatalError a SafeWriter would meet.
+  static void checkReplaceable(FileSystem& fs, const std::string& name);
+
+ private:
+  // The temporary file: removed, and its descriptor closed, unless taken away.
+  struct TemporaryFile {
+    FileSystem& fs;
+    int fd = -1;
+    std::string path;
+    ~TemporaryFile() { discard(); }
+    void discard() noexcept;
+  };
+
+  [[noreturn]] void fail(int error, bool opening);
+
+  FileSystem& fs_;
+  std::string name_;    // as the program gave it, for messages
+  std::string target_;  // the file that the new version replaces
+  TemporaryFile temp_;
+};
+
+}  // namespace vrxu
