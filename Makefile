@@ -1,22 +1,27 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD      ?= build
 SAN_BUILD  ?= build-san
+LIBCXX_BUILD ?= build-libcxx
+INSTALL_BUILD ?= build-install
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GAME       := $(BUILD)/game
 PREFIX     ?= /usr/local
 # DESTDIR, when set, is the staging folder that `make install` installs into.
+GTEST_SOURCES ?= /usr/src/googletest/googletest
+SOURCES    = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort)
 
-.PHONY: all build run test unit-san deps install clean
+.PHONY: all build run test unit-san unit-libcxx format format-check deps install clean
 
 all: build
 
 deps:
 	@./tools/ensure-deps
 
+# The developer's build: warnings as errors, the C++ runtime linked in (a faster start).
 $(BUILD)/CMakeCache.txt: | deps
 	@mkdir -p $(BUILD)
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON \
-	  > $(BUILD)/configure.log 2>&1 || { cat $(BUILD)/configure.log; exit 1; }
+	  -DVRXU_STATIC_RUNTIME=ON > $(BUILD)/configure.log 2>&1 || { cat $(BUILD)/configure.log; exit 1; }
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -30,10 +35,13 @@ run: $(BUILD)/CMakeCache.txt
 	@if [ ! -d $(GAME) ]; then cp -R demo $(GAME); fi
 	@cd $(GAME) && exec ../vrxu
 
-# The editor and its manual page under PREFIX (default /usr/local), in DESTDIR if set.
-install: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target vrxu
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# The editor and its manual page under PREFIX (default /usr/local), in DESTDIR if set,
+# built as a distribution would: the C++ runtime shared, no tests.
+install: | deps
+	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DVRXU_BENCH=OFF -DVRXU_STATIC_RUNTIME=OFF > /dev/null
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target vrxu
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON \
@@ -43,11 +51,33 @@ unit-san: $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every test: unit and end-to-end, then the unit tests and the fuzzer (clang) under
-# address and undefined-behaviour sanitizers.
-test: build
+# The unit tests with clang and libc++, the standard library of macOS and the BSDs:
+# the proof that the program stands on the standard alone. GoogleTest is built from
+# its sources against the same library.
+$(LIBCXX_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ CXXFLAGS=-stdlib=libc++ LDFLAGS=-stdlib=libc++ cmake -S . \
+	  -B $(LIBCXX_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON -DVRXU_E2E=OFF \
+	  -DVRXU_BENCH=OFF -DVRXU_GTEST_SOURCES=$(GTEST_SOURCES)
+
+unit-libcxx: $(LIBCXX_BUILD)/CMakeCache.txt
+	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
+	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every source file as the house style lays it out (.clang-format).
+format:
+	clang-format -i $(SOURCES)
+
+format-check: | deps
+	@clang-format --dry-run --Werror $(SOURCES) || \
+	  { echo "run 'make format' to lay the files out as .clang-format says" >&2; exit 1; }
+
+# Every test: the layout, unit and end-to-end, then the unit tests and the fuzzer
+# (clang) under address and undefined-behaviour sanitizers, then the unit tests with
+# libc++.
+test: format-check build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-san
+	$(MAKE) unit-libcxx
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(LIBCXX_BUILD) $(INSTALL_BUILD)

@@ -13,8 +13,8 @@ anchor and the ratio, all measured in one run:
   file read, written, flushed and renamed by a minimal program;
 - peak resident memory with 16,383 slots.
 
-It prints figures and asserts nothing. nano is installed (Debian's package) when
-missing and the benchmark runs as root.
+It prints figures and asserts nothing, and installs nothing: where nano is missing,
+its figures are left out, with a line that says how to install it.
 
     python3 bench/terminal_bench.py build/vrxu
 """
@@ -27,7 +27,6 @@ import shutil
 import signal
 import statistics
 import struct
-import subprocess
 import sys
 import tempfile
 import termios
@@ -147,16 +146,10 @@ def start_editor(vrxu, folder):
 
 def nano():
     found = shutil.which("nano")
-    if found is None and os.geteuid() == 0 and shutil.which("apt-get"):
-        print("installing nano ...", flush=True)
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        for command in (["apt-get", "install", "-y", "--no-install-recommends", "nano"],
-                        ["apt-get", "update"],
-                        ["apt-get", "install", "-y", "--no-install-recommends", "nano"]):
-            subprocess.run(command, env=env, capture_output=True)
-            found = shutil.which("nano")
-            if found:
-                break
+    if found is None:
+        print("nano is not installed, so its figures are left out; to see them beside the\n"
+              "editor's, install it (on Debian: apt-get install nano) and run this again.\n",
+              flush=True)
     return found
 
 
@@ -307,6 +300,28 @@ def main():
     row("A to the puzzle screen, last Enter to the menu", statistics.median(runs) * 1000, "ms",
         "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
     row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 8 MiB")
+
+    print("Memory at its worst: %d slots, every field at its full length" % SLOTS)
+    full = folder_of(SLOTS, [b'"%s","%s","%s","%s","%s",%d,""\r\n'
+                             % (b"ABCDEFGHI", b"JKLMNOPQR", b"STUVWXYZ0", b"C" * 40, b"R" * 40, n)
+                             for n in range(1, SLOTS + 1)])
+    size = os.path.getsize(os.path.join(full, "ZAZADE.DAT"))
+    p = start_editor(vrxu, full)
+    at_menu = p.peak_memory_kib()
+    before = os.stat(os.path.join(full, "ZAZADE.DAT")).st_mtime_ns
+    p.send(b"a")  # every slot filled: the run copies them all and rewrites the file
+    deadline = time.monotonic() + 30
+    while os.stat(os.path.join(full, "ZAZADE.DAT")).st_mtime_ns == before:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the file was not rewritten")
+        time.sleep(0.01)
+    p.send(b"\x1bOP")  # F1: the menu takes keys again once the run is over
+    p.read_until(MENU_DONE)
+    p.quiet()
+    row("peak resident memory at the menu", at_menu / 1024.0, "MiB")
+    row("peak resident memory, the add run over %.1f MB" % (size / 1e6),
+        p.peak_memory_kib() / 1024.0, "MiB", goal="at most 8 MiB")
+    p.stop()
 
     for folder in folders:
         shutil.rmtree(folder, ignore_errors=True)

@@ -26,11 +26,12 @@ struct CodeLocation {
 };
 
 #if defined(__cpp_lib_source_location)
-#define VRXU_HERE                                                                 \
-  ::vrxu::CodeLocation::of(std::source_location::current().file_name(),          \
+#define VRXU_HERE                                                       \
+  ::vrxu::CodeLocation::of(std::source_location::current().file_name(), \
                            static_cast<unsigned>(std::source_location::current().line()))
 #elif defined(__GNUC__) || defined(__clang__)
-#define VRXU_HERE ::vrxu::CodeLocation::of(__builtin_FILE(), static_cast<unsigned>(__builtin_LINE()))
+#define VRXU_HERE \
+  ::vrxu::CodeLocation::of(__builtin_FILE(), static_cast<unsigned>(__builtin_LINE()))
 #else
 #define VRXU_HERE ::vrxu::CodeLocation::of("", 0)
 #endif

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 #include <system_error>
+#include <version>
 
 #include "base/fatal_error.h"
 
@@ -131,6 +134,7 @@ float parseRadix(std::string_view s, std::size_t i) {
 // read the same way in every locale. Too large a magnitude is "Overflow"; too small a
 // one becomes 0.
 float decimalToFloat(const std::string& number) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const char* first = number.data();
   const char* last = first + number.size();
   const bool negative = *first == '-';
@@ -146,6 +150,18 @@ float decimalToFloat(const std::string& number) {
     value = 0;
   }
   return negative ? -value : value;
+#else
+  // A standard library without from_chars for floats: a stream in the classic locale,
+  // which reads the same bytes whatever the program's locale. Out of range, it fails
+  // with the nearest value it could make: beyond the largest float, or below the
+  // smallest (which reads as that value, or 0).
+  std::istringstream in(number);
+  in.imbue(std::locale::classic());
+  float value = 0;
+  in >> value;
+  if (in.fail() && !(std::fabs(value) <= 1)) throw FatalError(messages::kOverflow);
+  return value;
+#endif
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "test_support/fatal.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -210,12 +211,7 @@ TEST(NumberField, BeyondSinglePrecisionIsOverflow) {
   for (const char* bytes : {"1E39", "-4e38",
                             "&H"
                             "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}) {
-    try {
-      parseNumberField(bytes);
-      ADD_FAILURE() << bytes << " read without error";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), "Overflow") << bytes;
-    }
+    EXPECT_EQ(testing::failureOf([&] { parseNumberField(bytes); }), "Overflow") << bytes;
   }
 }
 
@@ -223,12 +219,7 @@ TEST(NumberText, InfinityAndNanAreOverflow) {
   for (const float value :
        {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
         std::numeric_limits<float>::quiet_NaN()}) {
-    try {
-      numberText(value);
-      ADD_FAILURE() << value << " has a number text";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), "Overflow") << value;
-    }
+    EXPECT_EQ(testing::failureOf([&] { numberText(value); }), "Overflow") << value;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "console/console.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 
@@ -197,7 +200,16 @@ void Console::show() {
   terminal_.show(frame_);
 }
 
+const Cell& Console::cell(int row, int column) const {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+    throw std::out_of_range("Console: no cell at row " + std::to_string(row) + ", column " +
+                            std::to_string(column));
+  }
+  return frame_.cells[row - 1][column - 1];
+}
+
 std::string Console::rowText(int row) const {
+  if (row < 1 || row > kRows) throw std::out_of_range("Console: no row " + std::to_string(row));
   std::string text;
   for (const Cell& c : frame_.cells[row - 1]) text += static_cast<char>(c.character);
   return text;

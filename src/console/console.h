@@ -36,8 +36,10 @@ class Console {
 
   // What the model holds, for drawing and for tests.
   const Frame& frame() const { return frame_; }
-  const Cell& cell(int row, int column) const { return frame_.cells[row - 1][column - 1]; }
-  std::string rowText(int row) const;           // the 80 characters of a row
+  // The cell at row 1 to 25, column 1 to 80; any other place is a programming error
+  // (std::out_of_range).
+  const Cell& cell(int row, int column) const;
+  std::string rowText(int row) const;  // the 80 characters of row 1 to 25 (std::out_of_range)
   int cursorColumn() const { return column_; }  // 1 to 81
   int regionTop() const { return top_; }
   int regionBottom() const { return bottom_; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/fatal_error.h"
+#include "test_support/fatal.h"
 #include "test_support/scripted_terminal.h"
 
 namespace vrxu {
@@ -250,12 +251,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreIllegal) {
   for (const auto& call : calls) {
     Console c(terminal);
     c.setDisplayMode();
-    try {
-      call(c);
-      ADD_FAILURE() << "accepted";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), "Illegal function call");
-    }
+    EXPECT_EQ(testing::failureOf([&] { call(c); }), "Illegal function call");
   }
   console.setScrollRegion(4, 20);
   console.placeCursor(25, 80);  // row 25 is always allowed
@@ -297,6 +293,17 @@ TEST_F(ConsoleTest, KeysComeFromTheTerminal) {
   ASSERT_EQ(terminal.frames().size(), 1u);
   EXPECT_EQ(terminal.frames()[0].cells[0][0].character, 'd');
   EXPECT_THROW(console.waitKey(), testing::NoKeysLeft);
+}
+
+TEST(Console, ACellOutsideTheScreenIsAProgrammingError) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.setDisplayMode();
+  for (const auto& [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+    EXPECT_THROW(console.cell(row, column), std::out_of_range) << row << "," << column;
+  }
+  EXPECT_THROW(console.rowText(26), std::out_of_range);
+  EXPECT_EQ(console.cell(25, 80).character, ' ');
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/frame_text.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {

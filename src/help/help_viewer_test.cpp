@@ -6,9 +6,10 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
+#include "test_support/fatal.h"
 #include "test_support/frame_text.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -150,12 +151,7 @@ TEST_F(HelpViewer, Failures) {
     if (c.file != nullptr) folder.write("VRXHU.DAT", c.file);
     Console fresh(terminal);  // the program ends after a failure: each case starts afresh
     fresh.setDisplayMode();
-    try {
-      showHelp(fresh, fs);
-      ADD_FAILURE() << "no failure";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), c.message);
-    }
+    EXPECT_EQ(testing::failureOf([&] { showHelp(fresh, fs); }), c.message);
     expectTitles(fresh.frame());  // they stay on the screen for the report
   }
 }

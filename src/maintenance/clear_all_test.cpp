@@ -4,18 +4,18 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/fatal.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {
 
-using testing::failureOf;
 using testing::FailingFileSystem;
+using testing::failureOf;
 using testing::GameFolder;
 using testing::ScriptedTerminal;
 using testing::textAt;

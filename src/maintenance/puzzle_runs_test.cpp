@@ -7,7 +7,6 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "test_support/scripted_terminal.h"
 #include "maintenance/clear_all.h"
 #include "records/file_lock.h"
 #include "test_support/editor_screen.h"
@@ -15,12 +14,13 @@
 #include "test_support/fatal.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {
 
-using testing::failureOf;
 using testing::FailingFileSystem;
+using testing::failureOf;
 using testing::GameFolder;
 using testing::ScriptedTerminal;
 using testing::textAt;
@@ -309,9 +309,13 @@ struct Writer {
   void (*run)(Console&, GameState&, FileSystem&);
 };
 const Writer kWriters[] = {
-    {"add", {"\r", "\r", "\r", "\r", "\r"}, true,
+    {"add",
+     {"\r", "\r", "\r", "\r", "\r"},
+     true,
      [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
-    {"change", {"n", "n"}, true,
+    {"change",
+     {"n", "n"},
+     true,
      [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
     {"clear", {}, false, [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
 };

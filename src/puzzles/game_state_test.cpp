@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fatal_error.h"
+#include "test_support/fatal.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -55,13 +56,10 @@ TEST(GameState, Failures) {
   for (const auto& c : cases) {
     TempDir dir;
     if (c.file != nullptr) dir.write("USED.DAT", c.file);
-    try {
-      loadGameState(disk);
-      ADD_FAILURE() << "loaded";
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.message(), c.message);
-      EXPECT_EQ(e.fileName(), "USED.DAT");
-    }
+    const auto error = testing::fatalErrorOf([&] { loadGameState(disk); });
+    ASSERT_TRUE(error) << "loaded";
+    EXPECT_EQ(error->message(), c.message);
+    EXPECT_EQ(error->fileName(), "USED.DAT");
     EXPECT_EQ(dir.exists("USED.DAT"), c.file != nullptr);
   }
 }

@@ -82,8 +82,8 @@ class PuzzleTable {
   float slotCount_;
   int slots_;
   int current_ = 1;
-  std::vector<Found> found_;           // record k at index k - 1
-  std::exception_ptr failure_;         // reading record found_.size() + 1 failed
+  std::vector<Found> found_;             // record k at index k - 1
+  std::exception_ptr failure_;           // reading record found_.size() + 1 failed
   std::map<int, PuzzleRecord> changed_;  // by slot: the stored slots an entry changed
 };
 

@@ -17,8 +17,8 @@
 namespace vrxu {
 namespace {
 
-using testing::failureOf;
 using testing::FailingFileSystem;
+using testing::failureOf;
 using testing::GameFolder;
 using Lines = std::vector<std::string>;
 
@@ -128,7 +128,8 @@ TEST_F(Table, RewritesTheFileWithExactlySlotCountLines) {
       {"no slots: an empty file", {rec("A", "", "", "", "", "1")}, 0, {}},
       {"lines kept as they were, in order around those written afresh",
        {rec("A", "", "", "", "", "1"), rec("b", "", "", "", "", "2"), rec("C", "", "", "", "", "3"),
-        rec("D", "", "", "", "", "04"), rec("E", "", "", "", "", "5"), rec("F", "", "", "", "", "6")},
+        rec("D", "", "", "", "", "04"), rec("E", "", "", "", "", "5"),
+        rec("F", "", "", "", "", "6")},
        7,
        {rec("A", "", "", "", "", "1"), rec("B", "", "", "", "", "2"), rec("C", "", "", "", "", "3"),
         rec("D", "", "", "", "", "4"), rec("E", "", "", "", "", "5"), rec("F", "", "", "", "", "6"),
@@ -196,8 +197,8 @@ TEST_F(Table, TheFileCanBeWrittenAgainAfterEveryStoreFromTheSameBytes) {
                           rec("LONGER TH", "", "", "", "", "4"), GameFolder::blankRecord(5)}));
   table.storeAsRead();
   store(table, {"    Y    ", "", "", "", "", 3});
-  EXPECT_EQ(write(table), (Lines{first[0], old[1], rec("    Y    ", "", "", "", "", "3"),
-                                 first[3], first[4]}));
+  EXPECT_EQ(write(table),
+            (Lines{first[0], old[1], rec("    Y    ", "", "", "", "", "3"), first[3], first[4]}));
   EXPECT_TRUE(table.moreToRead());  // the run goes on reading the bytes it read first
   EXPECT_EQ(table.nextRecord().line1, "longer than nine");
 }

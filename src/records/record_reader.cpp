@@ -12,9 +12,10 @@ namespace vrxu {
 RecordReader::RecordReader(std::string_view bytes, std::string fileName)
     : name_(std::move(fileName)) {
   const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size());
-  data_ = end == nullptr ? bytes
-                         : bytes.substr(0, static_cast<std::size_t>(
-                                               static_cast<const char*>(end) - bytes.data()));
+  data_ =
+      end == nullptr
+          ? bytes
+          : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
   hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "records/record_writer.h"
+#include "test_support/fatal.h"
 #include "test_support/temp_dir.h"
 #include "test_support/writes_aside.h"
 
@@ -137,21 +138,15 @@ TEST(RecordReader, ACopyRemembersWhereItStands) {
 
 TEST(RecordReader, AFailureNamesTheFile) {
   RecordReader reader("1E+39,2", "USED.DAT");
-  try {
-    reader.readNumber();
-    FAIL() << "read";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.message(), "Overflow");
-    EXPECT_EQ(e.fileName(), "USED.DAT");
-  }
+  const auto overflow = testing::fatalErrorOf([&] { reader.readNumber(); });
+  ASSERT_TRUE(overflow);
+  EXPECT_EQ(overflow->message(), "Overflow");
+  EXPECT_EQ(overflow->fileName(), "USED.DAT");
   RecordReader empty("", "VRXHU.DAT");
-  try {
-    empty.readText();
-    FAIL() << "read";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.message(), "Input past end of file");
-    EXPECT_EQ(e.fileName(), "VRXHU.DAT");
-  }
+  const auto pastEnd = testing::fatalErrorOf([&] { empty.readText(); });
+  ASSERT_TRUE(pastEnd);
+  EXPECT_EQ(pastEnd->message(), "Input past end of file");
+  EXPECT_EQ(pastEnd->fileName(), "VRXHU.DAT");
 }
 
 // The bytes a RecordWriter writes, kept in memory.
@@ -299,7 +294,7 @@ TEST(RecordWriter, TextsInUpperCase) {
 
 TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
-  std::string manyLines;                     // lines written as they stand, as long
+  std::string manyLines;                    // lines written as they stand, as long
   while (manyLines.size() < longText.size()) manyLines += "\"LINE\",1\r\n";
   std::string expected;
   const std::string written = writtenBy([&](RecordWriter& file) {

@@ -25,8 +25,8 @@
 namespace vrxu {
 namespace {
 
-using testing::failureOf;
 using testing::FailingFileSystem;
+using testing::failureOf;
 using testing::TempDir;
 using Op = FailingFileSystem::Op;
 

@@ -4,10 +4,10 @@
 
 #include <csignal>
 
-#include "test_support/scripted_terminal.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {

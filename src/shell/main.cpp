@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "terminal/curses_terminal.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
 #include "shell/handover.h"
+#include "terminal/curses_terminal.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
-#include "test_support/scripted_terminal.h"
 #include "test_support/editor_screen.h"
 #include "test_support/fatal.h"
 #include "test_support/frame_text.h"
+#include "test_support/scripted_terminal.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -199,7 +199,6 @@ TEST_F(MainMenu, TheMainGameProgram) {
     }
   }
 }
-
 
 }  // namespace
 }  // namespace vrxu

@@ -20,9 +20,9 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/platform.h"
 #include "console/code_page.h"
 #include "terminal/colour_choice.h"
-#include "base/platform.h"
 #include "terminal/signals.h"
 
 namespace vrxu {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "terminal/key_decoder.h"
 #include "console/terminal.h"
+#include "terminal/key_decoder.h"
 
 namespace vrxu {
 

@@ -21,9 +21,9 @@ namespace {
 constexpr int kNoted[] = {SIGTERM, SIGHUP, SIGINT};
 // Signals whose default action ends the program (SIGKILL cannot be caught); the
 // platform adds its own and the real-time ones.
-constexpr int kEnding[] = {SIGQUIT, SIGPIPE,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+constexpr int kEnding[] = {SIGQUIT,   SIGPIPE, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
                            SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS,
-                           SIGFPE,  SIGILL,    SIGTRAP, SIGSYS,  SIGIO};
+                           SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGIO};
 
 // The actions that install() replaced, put back by uninstall().
 struct Replaced {

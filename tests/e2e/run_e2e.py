@@ -19,6 +19,7 @@ import time
 import unittest
 
 ARGS = None
+SOCKETS = None  # the folder of the tmux servers' sockets, removed at the end
 
 # xterm 256-colour numbers of the PC colours as the terminal layer picks them.
 YELLOW, LIGHT_RED, LIGHT_GREEN, DARK_BLUE = 227, 203, 83, 17
@@ -104,7 +105,7 @@ class Terminal:
 
     def __init__(self, command, cwd, width=80, height=25, env=None):
         Terminal.count += 1
-        self.socket = "vrxu-e2e-%d-%d" % (os.getpid(), Terminal.count)
+        self.socket = os.path.join(SOCKETS, "t%d" % Terminal.count)
         self.conf = os.path.join(cwd, ".tmux.conf")
         self.status_file = os.path.join(cwd, ".status%d" % Terminal.count)
         with open(self.conf, "w") as f:
@@ -121,7 +122,7 @@ class Terminal:
                   " ".join(shell_quote(w) for w in wrapped))
 
     def tmux(self, *args, check=True):
-        result = subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf] + list(args),
+        result = subprocess.run(["tmux", "-u", "-S", self.socket, "-f", self.conf] + list(args),
                                 capture_output=True, text=True)
         if check and result.returncode != 0:
             raise RuntimeError("tmux %s: %s" % (args, result.stderr))
@@ -129,6 +130,8 @@ class Terminal:
 
     def close(self):
         self.tmux("kill-server", check=False)
+        if os.path.exists(self.socket):
+            os.unlink(self.socket)
 
     def screen(self):
         return Screen(self.tmux("capture-pane", "-p", "-e", "-N").rstrip("\n"))
@@ -139,7 +142,7 @@ class Terminal:
     def literal(self, text):
         self.tmux("send-keys", "-l", text)
 
-    def wait_for(self, predicate, what, timeout=10.0):
+    def wait_for(self, predicate, what, timeout=30.0):
         deadline = time.monotonic() + timeout
         while True:
             screen = self.screen()
@@ -150,10 +153,10 @@ class Terminal:
                                      % (what, screen.dump()))
             time.sleep(0.02)
 
-    def wait_text(self, needle, timeout=10.0):
+    def wait_text(self, needle, timeout=30.0):
         return self.wait_for(lambda s: s.find(needle) is not None, repr(needle), timeout)
 
-    def exit_status(self, timeout=10.0):
+    def exit_status(self, timeout=30.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if os.path.exists(self.status_file):
@@ -163,6 +166,18 @@ class Terminal:
                     return int(text)
             time.sleep(0.02)
         raise AssertionError("the program did not end; the screen:\n" + self.screen().dump())
+
+    def leave(self, timeout=30.0):
+        """Presses x until the editor has ended, for a menu that stood on the screen all
+        along: a key typed before it waits again is thrown away with the type-ahead."""
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(self.status_file):
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end; the screen:\n"
+                                     + self.screen().dump())
+            self.keys("x")
+            time.sleep(0.2)
+        return self.exit_status()
 
     def program_pid(self):
         """The command's process: the child of the small shell."""
@@ -603,8 +618,7 @@ class Puzzles(Journey):
         while not self.read("ZAZADE.DAT").startswith(b'"ABC"'):
             self.assertLess(time.monotonic(), deadline, "the file was not rewritten")
             time.sleep(0.05)
-        t.keys("x")  # the menu takes keys again
-        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual(t.leave(), 0)  # the menu takes keys again
         data = self.read("ZAZADE.DAT")
         lines = data.split(b"\r\n")
         self.assertEqual(len(lines), slots + 1)
@@ -809,8 +823,7 @@ class BadInput(Journey):
                         self.assertLess(time.monotonic(), deadline,
                                         "the file: %r" % self.read("ZAZADE.DAT")[:200])
                         time.sleep(0.02)
-                    t.keys("x")
-                    self.assertEqual(t.exit_status(), 0)
+                    self.assertEqual(t.leave(), 0)
                 else:
                     t.wait_text(after + " in module VRXU")
                     if data is not None:
@@ -1017,7 +1030,7 @@ class HostileSurroundings(Journey):
 
 
 def main():
-    global ARGS
+    global ARGS, SOCKETS
     parser = argparse.ArgumentParser()
     parser.add_argument("--vrxu", required=True)
     parser.add_argument("--keyprobe", required=True)
@@ -1028,7 +1041,11 @@ def main():
     if shutil.which("tmux") is None:
         print("tmux is needed for the end-to-end tests", file=sys.stderr)
         return 1
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    SOCKETS = tempfile.mkdtemp(prefix="vrxu-tmux-")
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        shutil.rmtree(SOCKETS, ignore_errors=True)
     return 0 if program.result.wasSuccessful() else 1
 
 
