@@ -958,6 +958,21 @@ class HostileSurroundings(Journey):
                 self.assertTrue(t.cursor_shown())
                 t.close()
 
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        # As under nohup, or after trap '' in a shell: the editor goes on.
+        for name in ("HUP", "TERM", "INT"):
+            with self.subTest(name):
+                t = self.shell("trap '' %s; exec EDITOR" % name)
+                t.wait_for(is_menu, "the main menu")
+                os.kill(t.editor_pid(), getattr(signal, "SIG" + name))
+                time.sleep(0.3)
+                self.assertFalse(os.path.exists(t.status_file))
+                t.keys("F1")  # the menu still takes keys
+                t.wait_for(is_menu, "the menu after the ignored signal")
+                t.keys("x")
+                self.assertEqual(t.exit_status(), 0)
+                t.close()
+
     def test_a_signal_during_the_report_keeps_its_line(self):
         os.unlink(self.path("USED.DAT"))
         t = self.shell("EDITOR 2> err.txt; s=$?; stty -a > stty.txt; exit $s")
