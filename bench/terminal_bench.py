@@ -11,7 +11,10 @@ anchor and the ratio, all measured in one run:
 - the add run over 16,383 slots (only the last one free: the key A to its puzzle
   screen, plus the last Enter to the redrawn menu), beside the copy floor: the same
   file read, written, flushed and renamed by a minimal program;
-- peak resident memory with 16,383 slots.
+- the save after each puzzle over 16,383 slots: from the Enter that ends a puzzle to
+  its question on the screen, beside the copy floor;
+- peak resident memory with 16,383 slots, and over a file with every field at its
+  full length.
 
 It prints figures and asserts nothing, and installs nothing: where nano is missing,
 its figures are left out, with a line that says how to install it.
@@ -300,6 +303,31 @@ def main():
     row("A to the puzzle screen, last Enter to the menu", statistics.median(runs) * 1000, "ms",
         "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
     row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 8 MiB")
+
+    print("The save after a puzzle over %d slots (the first one free)" % SLOTS)
+    records = [record(number=1)] + [record("WORD", n, "A CLUE OF SOME LENGTH", "THE RESPONSE")
+                                    for n in range(2, SLOTS + 1)]
+    saving = folder_of(SLOTS, records)
+    puzzle_file = os.path.join(saving, "ZAZADE.DAT")
+    saves, floors = [], []
+    for _ in range(9):
+        with open(puzzle_file, "wb") as f:
+            f.write(b"".join(records))
+        p = start_editor(vrxu, saving)
+        p.send(b"a")
+        p.read_until([b"New Clue"])
+        p.quiet()
+        p.send(b"\rX\r\r\r")
+        p.read_until([b"New Response"])
+        p.quiet()
+        begin = time.monotonic()
+        p.send(b"\r")  # the puzzle is finished: it is saved, then the question comes
+        p.read_until([b"Add More Puzzles?"])
+        saves.append(time.monotonic() - begin)
+        p.stop()
+        floors.append(copy_floor(puzzle_file))
+    row("the last Enter of a puzzle to its question", statistics.median(saves) * 1000, "ms",
+        "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
 
     print("Memory at its worst: %d slots, every field at its full length" % SLOTS)
     full = folder_of(SLOTS, [b'"%s","%s","%s","%s","%s",%d,""\r\n'

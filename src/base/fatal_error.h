@@ -49,16 +49,27 @@ class FatalError : public std::runtime_error {
   const std::string& message() const { return message_; }
   const std::string& fileName() const { return fileName_; }
   CodeLocation where() const { return where_; }
+  // What the line on standard error adds to the message (the screen shows only the
+  // message): which value was wrong, and what it held. Often empty.
+  const std::string& detail() const { return detail_; }
 
   // The same failure, told as coming from the file `fileName` (a value read from it).
   FatalError inFile(std::string fileName) const {
-    return FatalError(message_, std::move(fileName), where_);
+    FatalError error(message_, std::move(fileName), where_);
+    error.detail_ = detail_;
+    return error;
+  }
+  FatalError withDetail(std::string detail) const {
+    FatalError error = *this;
+    error.detail_ = std::move(detail);
+    return error;
   }
 
  private:
   std::string message_;
   std::string fileName_;
   CodeLocation where_;
+  std::string detail_;
 };
 
 // Thrown when SIGTERM, SIGHUP or SIGINT arrived, at the next point where the program

@@ -207,4 +207,42 @@ float parseNumberField(std::string_view bytes) {
   return decimalToFloat(number);
 }
 
+bool holdsOneNumber(std::string_view bytes) {
+  std::string s;
+  for (char c : bytes) {
+    if (c != '\t' && c != '\n') s += c;
+  }
+  std::size_t i = 0;
+  auto digits = [&](bool (*isDigit)(char)) {
+    const std::size_t start = i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+    return i > start;
+  };
+  const auto decimal = [](char c) { return c >= '0' && c <= '9'; };
+  if (!s.empty() && s[0] == '&') {
+    i = 1;
+    bool (*isDigit)(char) = [](char c) { return c >= '0' && c <= '7'; };
+    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
+      isDigit = [](char c) { return isDigitIn(c, 16); };
+      ++i;
+    } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
+      ++i;
+    }
+    return digits(isDigit) && i == s.size();
+  }
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool anyDigit = digits(decimal);
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    anyDigit = digits(decimal) || anyDigit;
+  }
+  if (!anyDigit) return false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits(decimal)) return false;
+  }
+  return i == s.size();
+}
+
 }  // namespace vrxu

@@ -23,6 +23,11 @@ std::size_t writeNumberText(float value, char* out);
 // throws FatalError("Overflow").
 float parseNumberField(std::string_view bytes);
 
+// Whether the bytes of a number field hold one number and nothing else: what
+// parseNumberField reads, to the last byte (tabs and line feeds aside). An empty
+// field, a word, a quoted number or a number with more behind it ("2O") holds none.
+bool holdsOneNumber(std::string_view bytes);
+
 // The value of plain digits (0 to 9 only, one to seven of them), which is exact; nothing
 // for any other bytes. The one rule for plain digits: parseNumberField takes it for its
 // common case, and so does a reader that has already found such digits.

@@ -85,6 +85,13 @@ void Console::placeCursor(int row, int column) {
   column_ = column;
 }
 
+void Console::keepWithinRows(int rows) {
+  require(rows >= 1 && rows <= kRows);
+  if (bottom_ > rows) bottom_ = rows;
+  if (top_ > bottom_) top_ = 1;
+  if (row_ > rows) row_ = rows;
+}
+
 void Console::placeCursor(int column) {
   require(column >= 1 && column <= kColumns);
   column_ = column;
@@ -185,6 +192,8 @@ void Console::writeNumber(float value) {
 }
 
 std::string Console::pollKey() { return terminal_.pollKey(); }
+
+void Console::discardTypeAhead() { terminal_.discardTypeAhead(); }
 
 std::string Console::waitKey() {
   // A signal noted during the work before this wait ends the program here.

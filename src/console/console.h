@@ -23,12 +23,16 @@ class Console {
   void resetScrollRegion();                   // rows 1 to 25; cursor 1,1
   void placeCursor(int row, int column);      // row in the region or 25
   void placeCursor(int column);               // keeps the row
-  int cursorRow() const;                      // at column 81, the row the next character goes to
+  // Line breaks and scrolling stay within rows 1 to `rows` (1 to 25): the scroll region
+  // ends there at the latest, and a cursor below moves up to it, in its column.
+  void keepWithinRows(int rows);
+  int cursorRow() const;  // at column 81, the row the next character goes to
   void writeText(std::string_view text);
   void writeLine(std::string_view text);
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
 
-  std::string pollKey();  // never waits
+  std::string pollKey();    // never waits
+  void discardTypeAhead();  // everything typed ahead is thrown away
   // Draws the screen, then waits for a key. A signal the terminal noted before
   // (SIGTERM, SIGHUP, SIGINT) ends the program here: SignalExit.
   std::string waitKey();

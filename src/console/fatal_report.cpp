@@ -3,6 +3,10 @@
 namespace vrxu {
 
 void showFatalReport(Console& console, const FatalError& error) {
+  // The report goes where the window shows it: in a window of 24 rows (the usual 80 x
+  // 24), it breaks its lines within them, so that it is seen and a key ends it.
+  const int rows = console.terminal().rows();
+  if (rows == kRows - 1) console.keepWithinRows(rows);
   std::string module = "VRXU";
   module.resize(8, ' ');
   console.writeLine("");
@@ -17,8 +21,7 @@ void showFatalReport(Console& console, const FatalError& error) {
   console.writeText("Hit any key to return to system");
   console.show();
   terminal.pause(kReportPauseMs);
-  while (!console.pollKey().empty()) {
-  }
+  console.discardTypeAhead();
   console.waitKey();
   console.writeLine("");
 }
@@ -26,7 +29,9 @@ void showFatalReport(Console& console, const FatalError& error) {
 std::string fatalErrorLine(const FatalError& error) {
   std::string line = "vrxu: ";
   if (!error.fileName().empty()) line += error.fileName() + ": ";
-  return line + error.message();
+  line += error.message();
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
 }
 
 }  // namespace vrxu

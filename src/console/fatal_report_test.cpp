@@ -37,6 +37,28 @@ TEST(FatalReport, AtTheCursorThenWaitsForOneFreshKey) {
   EXPECT_EQ(console.cursorColumn(), 1);
 }
 
+TEST(FatalReport, InAWindowOf24RowsItStaysWithinThem) {
+  for (const int rows : {24, 25}) {
+    ScriptedTerminal terminal;
+    terminal.setRows(rows);
+    Console console(terminal);
+    console.setDisplayMode();
+    console.resetScrollRegion();  // as the help leaves it: rows 1 to 25
+    console.placeCursor(24, 1);
+    console.writeText("last");
+    terminal.pressWhenWaiting("k");
+    showFatalReport(console, failHere());
+    const Frame& waiting = terminal.frames().at(0);
+    const int last = rows;  // the row that holds "Hit any key"
+    std::string bottom;
+    for (int c = 0; c < 31; ++c) bottom += static_cast<char>(waiting.cells[last - 1][c].character);
+    EXPECT_EQ(bottom, "Hit any key to return to system") << rows;
+    if (rows == 24) {
+      for (const Cell& cell : waiting.cells[24]) EXPECT_EQ(cell.character, ' ');  // row 25
+    }
+  }
+}
+
 TEST(FatalReport, WithoutAPersonAtTheTerminalItDoesNotWait) {
   ScriptedTerminal terminal;
   terminal.setInteractive(false);

@@ -37,14 +37,19 @@ struct Frame {
 class Terminal {
  public:
   virtual ~Terminal() = default;
-  // A key if one is waiting, else the empty text. Never blocks, never draws.
+  // Takes what is waiting, if anything: its key text, or the empty text when nothing
+  // was waiting or what was names no key. Never blocks.
   virtual std::string pollKey() = 0;
+  // Throws away everything typed ahead.
+  virtual void discardTypeAhead() = 0;
   // Draws the frame if no key is waiting already, then blocks until a key arrives.
   virtual std::string waitKey(const Frame& frame) = 0;
   // Draws the frame now (before the program gives up the terminal).
   virtual void show(const Frame& frame) = 0;
   // A short pause that the user can see (the fatal error report uses it).
   virtual void pause(int milliseconds) = 0;
+  // The rows the window shows now: 25 or more where the whole screen fits.
+  virtual int rows() const = 0;
   // True when keyboard and screen are a real terminal that a person looks at.
   virtual bool interactive() const = 0;
   // The signal noted that asks the program to end, or 0.

@@ -127,16 +127,20 @@ void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& ent
     prepare(console, step);
     const FieldResult field = editField(console, plan.maximum, plan.row, plan.column, plan.mode);
     if (field.back && plan.back != Step::kDone) {
+      // What was typed in the field being left goes; what an earlier visit of the step
+      // gave it stays, and its next visit shows it again.
       writeAt(console, plan.row, plan.column, std::string(plan.backBlanks, ' '));
-      texts.entry.clear();  // the field shows blanks; its next visit decides
       step = plan.back;
       continue;
     }
     if (!field.text.empty()) {
       texts.entry = field.text;
+    } else if (!texts.entry.empty()) {
+      // Passed again with nothing typed: the text of the earlier visit stays, and is
+      // shown where it was typed (an erased field shows nothing).
+      writeAt(console, plan.row, plan.column, texts.entry == kEraseMarker ? "" : texts.entry);
     } else {
-      writeAt(console, plan.row, plan.column, texts.old);
-      texts.entry.clear();  // the screen shows the old value, and the slot keeps it
+      writeAt(console, plan.row, plan.column, texts.old);  // the slot keeps the old value
     }
     step = plan.next;
   }

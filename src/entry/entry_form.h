@@ -16,8 +16,10 @@ namespace vrxu {
 void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCount);
 
 // Blanks the message line (removing a question answered there), then runs the five
-// steps. What is kept is what the screen shows: a step left with nothing typed on its
-// last visit leaves its entry text empty, so the slot keeps the old value shown there.
+// steps. What is kept is what the screen shows: a step left with nothing typed keeps
+// the text an earlier visit gave it, and shows it again where it was typed; with none,
+// the step shows the old value, which the slot then keeps. Shift+Tab drops what was
+// typed in the field it leaves, not what an earlier visit gave it.
 void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& entry);
 
 // Blanks the message line where the runs ask their questions (row 21, columns 20 to 77).

@@ -154,9 +154,10 @@ TEST_F(EntryForm, ShiftTabFromTheResponseGoesBackToTheClue) {
   EXPECT_EQ(blockAt(9), std::make_pair(7, 35));
   EXPECT_EQ(textAt(terminal.frames().at(8), 18, 35, 40), std::string(40, ' '));
   EXPECT_EQ(entry.newClue, "D");
-  EXPECT_EQ(entry.newLine1, "");  // passed again with Enter: the old value stays
-  EXPECT_EQ(entry.newResponse, "");
-  EXPECT_EQ(console.rowText(10).substr(49, 9), "  STAND  ");
+  EXPECT_EQ(entry.newLine1, "A");  // passed again with Enter: what was typed stays
+  EXPECT_EQ(console.rowText(10).substr(49, 9), "A        ");  // and is shown again
+  EXPECT_EQ(entry.newResponse, "");  // the R was in the field left with Shift+Tab
+  EXPECT_EQ(console.rowText(18).substr(34, 12), "I UNDERSTAND");
 }
 
 TEST_F(EntryForm, ShiftTabInTheClueEndsItLikeEnter) {
@@ -166,11 +167,50 @@ TEST_F(EntryForm, ShiftTabInTheClueEndsItLikeEnter) {
 }
 
 TEST_F(EntryForm, WhatIsSavedIsWhatTheScreenShows) {
-  // Line 1 typed, then back past it to the clue, then forward with Enter: line 1 shows
-  // its old value again, and that is what the slot keeps.
-  run({"\r", "NEW", "\r", kShiftTab, kShiftTab, "\r", "\r", "\r", "\r", "\r"});
-  EXPECT_EQ(entry.newLine1, "");
-  EXPECT_EQ(console.rowText(10).substr(49, 9), "  STAND  ");
+  const struct {
+    const char* what;
+    Keys keys;
+    std::string line1;  // the entry text
+    std::string shown;  // row 10 from column 50, when the form ends
+  } cases[] = {
+      // Line 1 typed, then back past it to the clue, then forward with Enter.
+      {"typed, passed again with Enter",
+       {"\r", "NEW", "\r", kShiftTab, kShiftTab, "\r", "\r", "\r", "\r", "\r"},
+       "NEW",
+       "NEW      "},
+      {"typed, left again with Shift+Tab after typing, then passed with Enter",
+       {"\r", "AB", "\r", kShiftTab, "X", kShiftTab, "\r", "\r", "\r", "\r", "\r"},
+       "AB",
+       "AB       "},
+      {"erased, passed again with Enter: still erased, nothing shown",
+       {"\r", kDelete, kShiftTab, "\r", "\r", "\r", "\r"},
+       "@",
+       "         "},
+      {"typed, then typed over on the next visit",
+       {"\r", "AB", "\r", kShiftTab, "CD", "\r", "\r", "\r", "\r"},
+       "CD",
+       "CD       "},
+      {"typed, then erased on the next visit",
+       {"\r", "AB", "\r", kShiftTab, kDelete, "\r", "\r", "\r"},
+       "@",
+       "         "},
+      {"nothing typed on any visit: the old value",
+       {"\r", "\r", kShiftTab, "\r", "\r", "\r", "\r"},
+       "",
+       "  STAND  "},
+  };
+  for (const auto& c : cases) {
+    ScriptedTerminal keys;
+    Console screen(keys);
+    testing::startEditorScreen(screen);
+    showPuzzleScreen(screen, record, 20);
+    keys.pressEach(c.keys);
+    PuzzleEntry typed;
+    runEntryForm(screen, record, typed);
+    EXPECT_EQ(keys.keysLeft(), 0u) << c.what;
+    EXPECT_EQ(typed.newLine1, c.line1) << c.what;
+    EXPECT_EQ(screen.rowText(10).substr(49, 9), c.shown) << c.what;
+  }
 }
 
 TEST_F(EntryForm, ALineTypedFullMovesOnAtOnce) {

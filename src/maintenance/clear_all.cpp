@@ -3,7 +3,6 @@
 #include "entry/yes_no.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
-#include "records/file_lock.h"
 #include "records/record_writer.h"
 
 namespace vrxu {
@@ -18,14 +17,17 @@ void confirmClearAll(Console& console, GameState& state, FileSystem& fs) {
 }
 
 void clearAllPuzzles(GameState& state, FileSystem& fs) {
-  const FileLock lock(fs, kPuzzleFile);
-  removeLeftoverTemporaryFiles(fs, kPuzzleFile);
+  // The position of the next user puzzle first, so that it never points into erased
+  // puzzles: should the puzzle file then fail to be written, a position of 0 is
+  // harmless. The main game program reads neither before the editor ends.
+  GameState cleared = state;
+  cleared.userPuzzlePosition = 0;
+  saveGameState(cleared, fs);
+  state = cleared;
   const int slots = slotsFor(state.slotCount);
   RecordWriter file(fs, kPuzzleFile);
   for (int n = 1; n <= slots; ++n) writeBlankRecord(file, n);
   file.close();
-  // Only once the file is in place, so that a failed write changes nothing at all.
-  state.userPuzzlePosition = 0;
 }
 
 }  // namespace vrxu

@@ -1,6 +1,6 @@
-// Clearing all puzzles: the main menu's C. A confirmation screen, and on y the puzzle
-// file rewritten with one blank record per slot and the user puzzle position (value 2
-// of the game state) set to 0, which reaches USED.DAT when the editor is left.
+// Clearing all puzzles: the main menu's C. A confirmation screen, and on y the user
+// puzzle position (value 2 of the game state) set to 0 and written to USED.DAT, then
+// the puzzle file rewritten with one blank record per slot.
 #pragma once
 
 #include "console/console.h"
@@ -13,9 +13,10 @@ namespace vrxu {
 // is ignored with the question left on the screen. A key typed ahead is the answer.
 void confirmClearAll(Console& console, GameState& state, FileSystem& fs);
 
-// ZAZADE.DAT becomes one blank record per slot, numbered 1 upwards, whatever it held;
-// then value 2 of the game state becomes 0. A failure leaves the old file and value 2
-// as they were.
+// Value 2 of the game state becomes 0 and USED.DAT is rewritten with it; then
+// ZAZADE.DAT becomes one blank record per slot, numbered 1 upwards, whatever it held.
+// A failure to write USED.DAT changes nothing; a failure to write ZAZADE.DAT leaves
+// the puzzles as they were, with the position 0.
 void clearAllPuzzles(GameState& state, FileSystem& fs);
 
 }  // namespace vrxu

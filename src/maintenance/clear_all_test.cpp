@@ -122,18 +122,40 @@ TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
             "\"\",\"\",\"\",\"\",\"\",1,\"\"\r\n\"\",\"\",\"\",\"\",\"\",2,\"\"\r\n");
 }
 
-TEST_F(ClearAll, AFailedWriteChangesNothing) {
-  const std::string old = folder.read("ZAZADE.DAT");
-  for (const auto& [op, error, message] :
-       {std::tuple{FailingFileSystem::Op::kWrite, ENOSPC, "Disk full"},
-        std::tuple{FailingFileSystem::Op::kMkostemp, EROFS, "Permission denied"},
-        std::tuple{FailingFileSystem::Op::kRename, EIO, "Device I/O error"}}) {
-    fs.failCall(op, error);
-    state.slotCount = 2000;
-    EXPECT_EQ(failureOf([&] { clearAllPuzzles(state, fs); }), message);
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), old);
-    EXPECT_EQ(folder.fileCount(), 1);
-    EXPECT_EQ(state.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";
+// USED.DAT is written first, with the position 0, then ZAZADE.DAT: the position never
+// points into erased puzzles, and a failure of either write leaves the puzzles whole.
+TEST_F(ClearAll, TheGameStateIsWrittenFirst) {
+  folder.writeGameState(2000, 5);
+  const std::string oldPuzzles = folder.read("ZAZADE.DAT");
+  const std::string oldState = folder.read("USED.DAT");
+  const struct {
+    FailingFileSystem::Op op;
+    int error;
+    int nth;  // 1: the write of USED.DAT, 2: the write of ZAZADE.DAT
+    const char* message;
+  } cases[] = {
+      {FailingFileSystem::Op::kWrite, ENOSPC, 1, "Disk full"},
+      {FailingFileSystem::Op::kMkostemp, EROFS, 1, "Permission denied"},
+      {FailingFileSystem::Op::kRename, EIO, 1, "Device I/O error"},
+      {FailingFileSystem::Op::kWrite, ENOSPC, 2, "Disk full"},
+      {FailingFileSystem::Op::kMkostemp, EROFS, 2, "Permission denied"},
+      {FailingFileSystem::Op::kRename, EIO, 2, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    folder.write("USED.DAT", oldState);
+    GameState read = loadGameState(fs);
+    FailingFileSystem failing;
+    failing.failCall(c.op, c.error, c.nth);
+    EXPECT_EQ(failureOf([&] { clearAllPuzzles(read, failing); }), c.message);
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), oldPuzzles);
+    EXPECT_EQ(folder.fileCount(), 2);
+    if (c.nth == 1) {
+      EXPECT_EQ(folder.read("USED.DAT"), oldState);
+      EXPECT_EQ(read.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";
+    } else {
+      EXPECT_EQ(folder.read("USED.DAT"), GameFolder::gameStateLine(2000, 0) + "\r\n");
+      EXPECT_EQ(read.userPuzzlePosition, 0.0f);
+    }
   }
 }
 

@@ -7,8 +7,8 @@
 #include "maintenance/apply_entry.h"
 #include "puzzles/puzzle_file.h"
 #include "records/file_bytes.h"
-#include "records/file_lock.h"
 #include "records/record_writer.h"
+#include "records/safe_writer.h"
 
 namespace vrxu {
 
@@ -26,11 +26,19 @@ bool wantsChange(Console& console) {
   return yes;
 }
 
+// The table of a run that can finish: every record it can reach is readable, and the
+// file can be replaced. Both are known before the first key, so no typed work meets a
+// refusal at the end.
+PuzzleTable startRun(const GameState& state, FileSystem& fs) {
+  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
+  table.requireReadable();
+  SafeWriter::checkReplaceable(fs, kPuzzleFile);
+  return table;
+}
+
 // The walk both runs share; they differ in which slots they offer and how they ask.
 void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
-  const FileLock lock(fs, kPuzzleFile);  // until the file is rewritten
-  removeLeftoverTemporaryFiles(fs, kPuzzleFile);
-  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
+  PuzzleTable table = startRun(state, fs);
   while (table.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
     if (table.nextIsFree() != (offered == Offered::kFree)) {
@@ -43,8 +51,11 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     PuzzleEntry entry;
     showPuzzleScreen(console, record, table.slotCount());
     if (offered == Offered::kFree || wantsChange(console)) runEntryForm(console, record, entry);
-    table.store(applyEntry(record, entry));
+    const bool changed = table.store(applyEntry(record, entry));
     if (record.number == table.slotCount()) break;
+    // What the user finished is on disk before the next question: the file as it would
+    // be if the answer were n now.
+    if (changed) finishRun(table, fs);
     console.placeCursor(21, 25);
     console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
                                                 : "Change More Puzzles?  y/n");

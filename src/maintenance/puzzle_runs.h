@@ -1,10 +1,13 @@
 // The add run and the change run: the main menu's A and B, from reading ZAZADE.DAT to
-// rewriting it. Each walks the file from its first record, offers the slots it is
-// about (the free ones to add, the filled ones to change) on the puzzle entry screen,
-// copies the others silently, and always ends by rewriting the whole file (finishRun):
-// on the answer n, after the record whose own number equals the slot count, at the end
-// of the file, or when every slot has its record. While a run has the file in hand, no
-// other editor's run or clear-all can take it ("Permission denied").
+// rewriting it. Each reads the file whole and makes sure it can finish (every record
+// readable, the file replaceable) before it shows anything; then it walks the file
+// from its first record, offers the slots it is about (the free ones to add, the
+// filled ones to change) on the puzzle entry screen and copies the others silently.
+// After each puzzle whose entry changed its slot, the file is rewritten as it would be
+// if the run ended there, so a closed window loses at most the puzzle being typed.
+// The run goes on from the bytes it read, and always ends by rewriting the whole file
+// (finishRun): on the answer n, after the record whose own number equals the slot
+// count, at the end of the file, or when every slot has its record.
 #pragma once
 
 #include "console/console.h"
@@ -21,8 +24,8 @@ void addPuzzles(Console& console, const GameState& state, FileSystem& fs);
 // "Change More Puzzles?  y/n".
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs);
 
-// The end of every run: ZAZADE.DAT replaced by what the table holds (PuzzleTable's
-// writeFile). Draws nothing.
+// ZAZADE.DAT replaced by what the table holds (PuzzleTable's writeFile): the end of
+// every run, and the save after each changed puzzle. Draws nothing.
 void finishRun(const PuzzleTable& table, FileSystem& fs);
 
 }  // namespace vrxu

@@ -1,6 +1,7 @@
 #include "maintenance/puzzle_runs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "base/fatal_error.h"
 #include "console/keys.h"
 #include "maintenance/clear_all.h"
-#include "records/file_lock.h"
 #include "test_support/editor_screen.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/fatal.h"
@@ -76,6 +76,30 @@ class PuzzleRuns : public ::testing::Test {
   ScriptedTerminal terminal;
   Console console;
   GameState state;
+};
+
+// What touches ZAZADE.DAT from the menu: the add run, the change run and clear-all,
+// each with the keys that lead it through a file of two slots without typing.
+struct Writer {
+  const char* what;
+  Lines keys;
+  bool reads;      // whether it reads the file before it writes it
+  int writeClose;  // which close is the one of the file written
+  void (*run)(Console&, GameState&, FileSystem&);
+};
+const Writer kWriters[] = {
+    // A run closes the file it read, then its check that the file can be replaced.
+    {"add",
+     {"\r", "\r", "\r", "\r", "\r"},
+     true,
+     3,
+     [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
+    {"change",
+     {"n", "n"},
+     true,
+     3,
+     [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
+    {"clear", {}, false, 1, [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
 };
 
 const Lines kNothingTyped = {"\r", "\r", "\r", "\r", "\r"};
@@ -289,6 +313,93 @@ TEST_F(PuzzleRuns, TheChangeQuestionTakesOnlyYOrN) {
   }
 }
 
+// A finished puzzle is on disk before the next question: the file as the answer n
+// would leave it then. The editor ends at the question (the script has no key left,
+// as when the window is closed there).
+TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
+  folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
+  state.slotCount = 5;
+  const Lines firstPuzzle = {"\r", "X", "\r", "\r", "\r", "\r"};
+  const Lines secondPuzzle = {"\r", "\r", "Y", "\r", "\r", "\r"};
+  const Lines afterFirst = {GameFolder::record("    X    ", "", "", "", "", "1"), filled("ABC", 2),
+                            free(3), free(4), GameFolder::blankRecord(5)};
+  const Lines afterSecond = {afterFirst[0], afterFirst[1],
+                             GameFolder::record("", "    Y    ", "", "", "", "3"), free(4),
+                             GameFolder::blankRecord(5)};
+  const struct {
+    Lines keys;
+    Lines onDisk;
+  } cases[] = {
+      {firstPuzzle, afterFirst},
+      {[&] {
+         Lines keys = firstPuzzle;
+         keys.push_back("y");
+         keys.insert(keys.end(), secondPuzzle.begin(), secondPuzzle.end());
+         return keys;
+       }(),
+       afterSecond},
+  };
+  for (const auto& c : cases) {
+    folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
+    terminal = ScriptedTerminal();
+    press(c.keys);
+    EXPECT_THROW(addPuzzles(console, state, fs), testing::NoKeysLeft);
+    EXPECT_EQ(textAt(terminal.frames().back(), 21, 25, 22), "Add More Puzzles?  y/n");
+    EXPECT_EQ(folder.puzzleLines(), c.onDisk);
+    EXPECT_EQ(folder.fileCount(), 1);
+  }
+  // Answering n then writes the same file once more.
+  folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
+  terminal = ScriptedTerminal();
+  Lines keys = firstPuzzle;
+  keys.push_back("n");
+  add(5, keys);
+  EXPECT_EQ(folder.puzzleLines(), afterFirst);
+}
+
+TEST_F(PuzzleRuns, APuzzleLeftAsItWasIsNotSavedBeforeTheQuestion) {
+  folder.writePuzzles({free(1), filled("abc", 2)});
+  const std::string before = folder.read("ZAZADE.DAT");
+  state.slotCount = 3;
+  press({"\r", "\r", "\r", "\r", "\r"});
+  EXPECT_THROW(addPuzzles(console, state, fs), testing::NoKeysLeft);
+  EXPECT_EQ(folder.read("ZAZADE.DAT"), before);  // still in lower case: not written
+}
+
+// A run that could not finish says so before the first key, with the message it
+// would have met at its end, and leaves the file as it was.
+TEST_F(PuzzleRuns, ARunThatCannotFinishSaysSoBeforeAnythingIsShown) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool readOnly;
+    const char* message;
+  } cases[] = {
+      {"a read-only file", free(1) + "\r\n" + free(2) + "\r\n", true, "Path/File access error"},
+      {"an empty line after the last record of a short file",
+       free(1) + "\r\n" + filled("A", 2) + "\r\n\r\n", false, "Input past end of file"},
+      {"a record cut short far down the file",
+       free(1) + "\r\n" + filled("A", 2) + "\r\n\"B\",\"\",\"", false, "Input past end of file"},
+      {"a number beyond single precision", free(1) + "\r\n\"A\",\"\",\"\",\"\",\"\",1E+39,\"\"\r\n",
+       false, "Overflow"},
+  };
+  for (const Writer& writer : kWriters) {
+    if (!writer.reads) continue;
+    for (const auto& c : cases) {
+      folder.write("ZAZADE.DAT", c.bytes);
+      ::chmod("ZAZADE.DAT", c.readOnly ? 0444 : 0644);
+      terminal = ScriptedTerminal();
+      state.slotCount = 5;
+      EXPECT_EQ(failureOf([&] { writer.run(console, state, fs); }), c.message)
+          << writer.what << ": " << c.what;
+      EXPECT_TRUE(terminal.frames().empty()) << writer.what << ": " << c.what;
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), c.bytes) << writer.what << ": " << c.what;
+      EXPECT_EQ(folder.fileCount(), 1) << writer.what << ": " << c.what;
+    }
+  }
+  ::chmod("ZAZADE.DAT", 0644);
+}
+
 TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
   state.slotCount = 3;
   for (const Run run : {addPuzzles, changePuzzles}) {
@@ -300,50 +411,6 @@ TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
   }
 }
 
-// What touches ZAZADE.DAT from the menu: the add run, the change run and clear-all,
-// each with the keys that lead it through a file of two slots without typing.
-struct Writer {
-  const char* what;
-  Lines keys;
-  bool reads;  // whether it reads the file before it writes it
-  void (*run)(Console&, GameState&, FileSystem&);
-};
-const Writer kWriters[] = {
-    {"add",
-     {"\r", "\r", "\r", "\r", "\r"},
-     true,
-     [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
-    {"change",
-     {"n", "n"},
-     true,
-     [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
-    {"clear", {}, false, [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
-};
-
-TEST_F(PuzzleRuns, ASecondEditorWaitsItsTurn) {
-  folder.writePuzzles({free(1)});
-  const std::string old = folder.read("ZAZADE.DAT");
-  SystemFileSystem other;
-  const FileLock held(other, "ZAZADE.DAT");  // another editor's run has the file in hand
-  state.slotCount = 1;
-  for (const Writer& writer : kWriters) {
-    const auto error = testing::fatalErrorOf([&] { writer.run(console, state, fs); });
-    ASSERT_TRUE(error) << writer.what << " went ahead";
-    EXPECT_EQ(error->message(), "Permission denied") << writer.what;
-    EXPECT_EQ(error->fileName(), "ZAZADE.DAT");
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << writer.what;
-  }
-  EXPECT_TRUE(terminal.frames().empty());
-}
-
-TEST_F(PuzzleRuns, ALeftoverTemporaryFileIsRemovedAndDoesNotDisturb) {
-  folder.writePuzzles({filled("A", 1)});
-  folder.write(".ZAZADE.DAT.Xy12Zq", "\"half\",\"writ");  // as a killed editor left it
-  add(1);
-  EXPECT_EQ(folder.puzzleLines(), Lines{filled("A", 1)});
-  EXPECT_EQ(folder.fileCount(), 1);
-}
-
 TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
   using Op = FailingFileSystem::Op;
   const struct {
@@ -352,7 +419,7 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
     int nth;
     const char* message;
   } steps[] = {
-      {Op::kOpen, EACCES, 2, "Path/File access error"},  // the file itself, after the folder
+      {Op::kOpen, EACCES, 1, "Path/File access error"},
       {Op::kRead, EIO, 1, "Device I/O error"},
       {Op::kMkostemp, ENOSPC, 1, "Disk full"},
       {Op::kFchmod, EPERM, 1, "Permission denied"},
@@ -361,7 +428,6 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
       {Op::kFsync, EIO, 1, "Device I/O error"},
       {Op::kClose, EIO, 1, "Device I/O error"},
       {Op::kRename, EROFS, 1, "Permission denied"},
-      {Op::kLock, ENOLCK, 1, "Device I/O error"},
   };
   const std::string old = filled("abc", 1) + "\r\n" + free(2) + "\r\n";
   for (const Writer& writer : kWriters) {
@@ -370,8 +436,7 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
       if ((step.op == Op::kOpen || step.op == Op::kRead) && !reads) continue;
       folder.write("ZAZADE.DAT", old);
       FailingFileSystem failing;
-      // A run closes the file it read before it writes: the write's close comes second.
-      failing.failCall(step.op, step.error, step.op == Op::kClose && reads ? 2 : step.nth);
+      failing.failCall(step.op, step.error, step.op == Op::kClose ? writer.writeClose : step.nth);
       terminal = ScriptedTerminal();
       press(writer.keys);
       state.slotCount = 2;

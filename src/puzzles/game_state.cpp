@@ -1,5 +1,7 @@
 #include "puzzles/game_state.h"
 
+#include "base/fatal_error.h"
+#include "base/number_text.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -13,10 +15,18 @@ GameState loadGameState(FileSystem& fs) {
   state.value1 = file.readNumber();
   state.userPuzzlePosition = file.readNumber();
   state.value3 = file.readText();
-  state.slotCount = file.readNumber();
+  std::string slotCountField;
+  state.slotCount = file.readNumber(&slotCountField);
   state.value5 = file.readNumber();
   state.value6 = file.readNumber();
   state.value7 = file.readNumber();
+  // The slot count decides which puzzles survive the next run: a field that holds no
+  // number is refused rather than read as 0 (or as the number it starts with).
+  if (!holdsOneNumber(slotCountField)) {
+    throw FatalError(messages::kSubscriptOutOfRange, kGameStateFile)
+        .withDetail("the slot count, its fourth value, is \"" + slotCountField +
+                    "\", not a number");
+  }
   return state;
 }
 

@@ -21,7 +21,9 @@ struct GameState {
   float value7 = 0;
 };
 
-// The first seven fields of USED.DAT, however the file spreads them over lines.
+// The first seven fields of USED.DAT, however the file spreads them over lines. A
+// field that holds no number reads as 0, except the slot count: anything there but
+// one number (blanks around it aside) throws FatalError("Subscript out of range").
 GameState loadGameState(FileSystem& fs);
 // USED.DAT becomes one record line of the seven values.
 void saveGameState(const GameState& state, FileSystem& fs);

@@ -58,6 +58,10 @@ void PuzzleTable::findRecords(std::size_t slots) {
   }
 }
 
+void PuzzleTable::requireReadable() const {
+  if (failure_) std::rethrow_exception(failure_);
+}
+
 bool PuzzleTable::moreToRead() const {
   if (current_ > slots_) return false;
   const auto index = static_cast<std::size_t>(current_ - 1);
@@ -104,7 +108,7 @@ bool PuzzleTable::store(PuzzleRecord values) {
 
 void PuzzleTable::writeFile(RecordWriter& writer) const {
   // The records still to come must all be readable before anything is written.
-  if (failure_) std::rethrow_exception(failure_);
+  requireReadable();
   const std::string_view bytes = bytes_.view();
   // Lines copied as they stand that lie one after another in the bytes go out as one.
   std::size_t spanStart = 0;

@@ -31,9 +31,12 @@ class PuzzleTable {
  public:
   // The records of `bytes`, the file `fileName`, for the game state's `slotCount`
   // (already known to be in range). Reading stops at the end of data, after the last
-  // slot's record, or at a record that cannot be read: that failure is met when the
-  // run comes to the record.
+  // slot's record, or at a record that cannot be read: that failure is thrown by
+  // requireReadable, or met when the run comes to the record.
   PuzzleTable(FileBytes bytes, std::string fileName, float slotCount);
+
+  // Throws the failure met reading a record that a run can reach, if any.
+  void requireReadable() const;
 
   // The slot count as the game state gives it: a run compares it exactly with each
   // record's own number, and the puzzle screen shows it.

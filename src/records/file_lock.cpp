@@ -32,9 +32,11 @@ FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
     const int error = errno;
     fs.close(fd);
     // Held by another editor: the message for a file another program holds.
-    throw FatalError(error == EWOULDBLOCK ? messages::kPermissionDenied
-                                          : fileErrorMessage(error, FileAction::kOpenForWriting),
-                     fileName);
+    if (error == EWOULDBLOCK) {
+      throw FatalError(messages::kPermissionDenied, fileName)
+          .withDetail("another editor is working in this game folder");
+    }
+    throw FatalError(fileErrorMessage(error, FileAction::kOpenForWriting), fileName);
   }
   fd_ = fd;  // from here on the destructor releases it
 }

@@ -169,7 +169,7 @@ std::string_view RecordReader::anyTextValue() {
   return bytes.substr(first, last - first + 1);
 }
 
-float RecordReader::readNumber() {
+float RecordReader::readNumber(std::string* fieldBytes) {
   // The common case at once: digits that a comma or a line end follows (as in every
   // line a RecordWriter writes) are the field as they stand, and up to seven of them
   // their value. Anything else is gathered by the reader's rules.
@@ -184,6 +184,7 @@ float RecordReader::readNumber() {
     bytes = data_.substr(pos_, end - pos_);
     pos_ = end + separator;
     if (separator == 2) ++lineEnds_;
+    if (fieldBytes != nullptr) fieldBytes->assign(bytes);
     if (const std::optional<float> value = plainDigitsValue(bytes)) {
       // Written back as these digits unless they have a leading zero.
       if (bytes.size() > 1 && bytes[0] == '0') inWrittenForm_ = false;
@@ -192,6 +193,7 @@ float RecordReader::readNumber() {
   } else {
     bool quoted = false;
     bytes = readField(true, quoted);
+    if (fieldBytes != nullptr) fieldBytes->assign(bytes);
   }
   inWrittenForm_ = false;
   try {

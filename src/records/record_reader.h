@@ -33,7 +33,9 @@ class RecordReader {
   // The same, as a view that lasts until the next read, for a caller that only looks.
   std::string_view readTextView() { return textValue(); }
   void skipText() { textValue(); }  // reads a text field and drops it
-  float readNumber();               // a value beyond the single-precision range: "Overflow"
+  // A value beyond the single-precision range: "Overflow". `fieldBytes`, when given,
+  // gets the field's bytes as a number field collects them.
+  float readNumber(std::string* fieldBytes = nullptr);
 
   // The record whose first field is the next one. Once its fields are read, recordLine
   // tells whether they are one line just as a RecordWriter writes them.

@@ -4,7 +4,9 @@
 #include "console/colours.h"
 #include "console/fatal_report.h"
 #include "puzzles/game_state.h"
+#include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
+#include "records/file_lock.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
@@ -12,10 +14,20 @@ namespace vrxu {
 
 namespace {
 
+// The temporary files that an editor killed while it replaced a file left behind. No
+// other editor can be replacing them while this one holds the game folder.
+void removeWhatAKilledEditorLeft(FileSystem& fs) {
+  for (const char* name : {kGameStateFile, kPuzzleFile}) removeLeftoverTemporaryFiles(fs, name);
+}
+
 std::string runSession(Console& console, FileSystem& fs) {
   console.setDisplayMode();
   console.setColours(colours::kYellow, colours::kDarkBlue);
   console.clearScreen();
+  // One editor per game folder, for its whole life: two would each write back the
+  // game state they read at their start over the other's.
+  const FileLock oneEditor(fs, kPuzzleFile);
+  removeWhatAKilledEditorLeft(fs);
   GameState state = loadGameState(fs);
   try {
     slotsFor(state.slotCount);  // the table every run makes must be able to hold them

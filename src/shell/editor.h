@@ -1,7 +1,9 @@
 // The editor from start-up to its end, on a console and a file system that main()
-// owns: the game state is read, the menu runs, and either the exit sequence names the
-// main game program or a fatal error report or a signal ends the editor. Nothing here
-// touches the real terminal, so every way to the end can be tested.
+// owns: the game folder is taken (one editor at a time), the game state is read, the
+// menu runs, and either the exit sequence names the main game program or a fatal
+// error report or a signal ends the editor. The folder is given up before the main
+// game program starts. Nothing here touches the real terminal, so every way to the
+// end can be tested.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "records/file_lock.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"
 #include "test_support/game_folder.h"
@@ -90,6 +91,80 @@ TEST_F(Editor, AFatalErrorIsReportedAndNamesTheFile) {
     EXPECT_EQ(end.program, "");
     EXPECT_EQ(end.errorLine, c.line);
     EXPECT_EQ(folder.read("USED.DAT"), c.used);
+  }
+}
+
+TEST_F(Editor, ASecondEditorInTheSameFolderStopsAtOnceAndChangesNothing) {
+  folder.write(".ZAZADE.DAT.Ab12Cd", "the running editor's new version");
+  const std::string used = folder.read("USED.DAT");
+  const std::string puzzles = folder.read("ZAZADE.DAT");
+  SystemFileSystem other;
+  {
+    const FileLock first(other, "ZAZADE.DAT");  // the first editor, for its whole life
+    terminal.pressWhenWaiting(" ");
+    const EditorEnd end = runEditor(console, fs);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.program, "");
+    EXPECT_EQ(end.errorLine,
+              "vrxu: ZAZADE.DAT: Permission denied: another editor is working in this game "
+              "folder");
+    EXPECT_EQ(folder.read("USED.DAT"), used);
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), puzzles);
+    EXPECT_TRUE(folder.exists(".ZAZADE.DAT.Ab12Cd"));  // not the second editor's to remove
+  }
+  // Once the first has ended, an editor starts, and the folder is free again when it
+  // has ended: nothing of the lock is left for the main game program.
+  ScriptedTerminal keys;
+  keys.pressWhenWaiting("x");
+  Console screen(keys);
+  EXPECT_EQ(runEditor(screen, fs).status, 0);
+  const FileLock afterwards(other, "ZAZADE.DAT");
+}
+
+TEST_F(Editor, WhatAKilledEditorLeftIsRemovedAtStart) {
+  for (const char* name : {".ZAZADE.DAT.Ab12Cd", ".USED.DAT.xY34zW"}) folder.write(name, "half");
+  folder.write(".VRXHU.DAT.Ab12Cd", "not one of the editor's");
+  terminal.pressWhenWaiting("x");
+  EXPECT_EQ(runEditor(console, fs).status, 0);
+  EXPECT_FALSE(folder.exists(".ZAZADE.DAT.Ab12Cd"));
+  EXPECT_FALSE(folder.exists(".USED.DAT.xY34zW"));
+  EXPECT_TRUE(folder.exists(".VRXHU.DAT.Ab12Cd"));
+}
+
+TEST_F(Editor, ASlotCountThatIsNotANumberIsRefused) {
+  const struct {
+    const char* used;
+    const char* line;  // empty: the editor starts
+  } cases[] = {
+      {"1,0,\"P\",\"twenty\",0,0,0\r\n",
+       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is "
+       "\"\"twenty\"\", not a number"},
+      {"1,0,\"P\",twenty,0,0,0\r\n",
+       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is "
+       "\"twenty\", not a number"},
+      {"1,0,\"P\",,0,0,0\r\n",
+       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is \"\", not "
+       "a number"},
+      {"1,0,\"P\",2O,0,0,0\r\n",
+       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is \"2O\", not "
+       "a number"},
+      {"1,0,\"P\",  20  ,0,0,0\r\n", ""},
+      {"1,0,\"P\",0,0,0,0\r\n", ""},
+      {"1,0,\"P\",2.5,0,0,0\r\n", ""},
+      {"x,y,\"P\",3,z,,\"7\"\r\n", ""},  // the other values still read as 0
+  };
+  for (const auto& c : cases) {
+    folder.write("USED.DAT", c.used);
+    ScriptedTerminal keys;
+    keys.pressWhenWaiting(*c.line ? " " : "x");
+    Console screen(keys);
+    const EditorEnd end = runEditor(screen, fs);
+    EXPECT_EQ(end.errorLine, c.line) << c.used;
+    EXPECT_EQ(end.status, *c.line ? 1 : 0) << c.used;
+    if (*c.line) {
+      EXPECT_EQ(folder.read("USED.DAT"), c.used);
+      EXPECT_EQ(textAt(keys.frames().back(), 2, 1, 22), "Subscript out of range");
+    }
   }
 }
 

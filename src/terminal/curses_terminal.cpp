@@ -480,17 +480,24 @@ int CursesTerminal::pendingSignal() const { return signals::pending(); }
 
 void CursesTerminal::keepLastWords(const std::string& line) { signals::setLastWords(line); }
 
+// One poll takes one unit of input: a key that decodes to nothing (a key the program
+// does not know, a character outside code page 437) or a resize uses up the poll as
+// well, so that a count of polls counts what the user typed.
 std::string CursesTerminal::pollKey() {
   State& s = *state_;
-  for (;;) {
-    const Input in = s.read(0);
-    if (in.none()) return {};
-    if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) {
-      s.draw(s.last);
-      continue;
-    }
-    std::string key = decodeKey(in, s, s.keys);
-    if (!key.empty()) return key;
+  const Input in = s.read(0);
+  if (in.none()) return {};
+  if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) {
+    s.draw(s.last);
+    return {};
+  }
+  return decodeKey(in, s, s.keys);
+}
+
+void CursesTerminal::discardTypeAhead() {
+  State& s = *state_;
+  for (Input in = s.read(0); !in.none(); in = s.read(0)) {
+    if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) s.draw(s.last);
   }
 }
 
@@ -530,6 +537,13 @@ void CursesTerminal::pause(int milliseconds) {
   ::poll(&wake, 1, milliseconds);
   s.drainWakePipe();
   actOnSignals();
+}
+
+int CursesTerminal::rows() const {
+  int height = 0;
+  int width = 0;
+  getmaxyx(stdscr, height, width);
+  return height;
 }
 
 bool CursesTerminal::interactive() const {

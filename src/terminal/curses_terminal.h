@@ -27,9 +27,11 @@ class CursesTerminal final : public Terminal {
   void restore();
 
   std::string pollKey() override;
+  void discardTypeAhead() override;
   std::string waitKey(const Frame& frame) override;
   void show(const Frame& frame) override;
   void pause(int milliseconds) override;
+  int rows() const override;
   bool interactive() const override;
   int pendingSignal() const override;
   void keepLastWords(const std::string& line) override;

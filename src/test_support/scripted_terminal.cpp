@@ -27,6 +27,10 @@ std::string ScriptedTerminal::pollKey() {
   return key;
 }
 
+void ScriptedTerminal::discardTypeAhead() {
+  while (!keys_.empty() && !keys_.front().whenWaiting) keys_.pop_front();
+}
+
 std::string ScriptedTerminal::waitKey(const Frame& frame) {
   ++waits_;
   frames_.push_back(frame);

@@ -32,11 +32,14 @@ class ScriptedTerminal final : public Terminal {
   void pressEach(const std::vector<std::string>& texts);
   std::size_t keysLeft() const { return keys_.size(); }
   void setInteractive(bool interactive) { interactive_ = interactive; }
+  void setRows(int rows) { rows_ = rows; }
 
   std::string pollKey() override;
+  void discardTypeAhead() override;
   std::string waitKey(const Frame& frame) override;
   void show(const Frame& frame) override;
   void pause(int milliseconds) override;
+  int rows() const override { return rows_; }
   bool interactive() const override { return interactive_; }
   int pendingSignal() const override { return signal_; }
   void keepLastWords(const std::string& line) override { lastWords_ = line; }
@@ -59,6 +62,7 @@ class ScriptedTerminal final : public Terminal {
   int waits_ = 0;
   int paused_ = 0;
   bool interactive_ = true;
+  int rows_ = 25;
   int signal_ = 0;
   std::string lastWords_;
 };

@@ -167,6 +167,18 @@ class Terminal:
             time.sleep(0.02)
         raise AssertionError("the program did not end; the screen:\n" + self.screen().dump())
 
+    def end_report(self, timeout=30.0):
+        """Presses a key until the fatal error report has ended the editor: keys during
+        its short pause are thrown away."""
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(self.status_file):
+            if time.monotonic() > deadline:
+                raise AssertionError("the report did not end; the screen:\n"
+                                     + self.screen().dump())
+            self.keys("Space")
+            time.sleep(0.1)
+        return self.exit_status()
+
     def leave(self, timeout=30.0):
         """Presses x until the editor has ended, for a menu that stood on the screen all
         along: a key typed before it waits again is thrown away with the type-ahead."""
@@ -647,6 +659,161 @@ class Puzzles(Journey):
         self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",20,0,0,0\r\n')
 
 
+class NothingLost(Journey):
+    """What a player finishes is on disk before the next question, the two files agree
+    whatever ends the editor, and nothing traps the player."""
+
+    def game(self, slots, *records, **kwargs):
+        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % slots)
+        self.write("ZAZADE.DAT", b"".join(records))
+        t = self.start(**kwargs)
+        t.wait_for(is_menu, "the main menu")
+        return t
+
+    def type_fields(self, t, *fields):
+        for text in fields:
+            if text:
+                t.literal(text)
+            t.keys("Enter")
+
+    def test_two_puzzles_survive_a_kill_or_a_hang_up_at_the_question(self):
+        free = [record(number=n) for n in range(1, 5)]
+        for number in (signal.SIGKILL, signal.SIGHUP):
+            with self.subTest(signal=number):
+                t = self.game(4, *free)
+                t.keys("a")
+                t.wait_text("My Puzzle Number  1  of  4 ")
+                self.type_fields(t, "first", "ab", None, None, "one")
+                t.wait_text("Add More Puzzles?  y/n")
+                t.keys("y")
+                t.wait_text("My Puzzle Number  2  of  4 ")
+                self.type_fields(t, "second", "cd", None, None, "two")
+                t.wait_text("Add More Puzzles?  y/n")
+                os.kill(t.editor_pid(), number)
+                self.assertEqual(t.exit_status(), 128 + number)
+                self.assertEqual(self.read("ZAZADE.DAT"),
+                                 record("   AB    ", clue="FIRST", response="ONE", number=1)
+                                 + record("   CD    ", clue="SECOND", response="TWO", number=2)
+                                 + free[2] + free[3])
+                self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".ZAZ")],
+                                 [])
+                t.close()
+
+    def test_a_hang_up_after_clearing_all_leaves_the_position_at_0(self):
+        t = self.game(3, record("a", number=1), record(number=2), record(number=3))
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing")
+        os.kill(t.editor_pid(), signal.SIGHUP)
+        self.assertEqual(t.exit_status(), 128 + signal.SIGHUP)
+        self.assertEqual(self.read("ZAZADE.DAT"), blank_records(3))
+        self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",3,0,0,0\r\n')
+
+    def test_a_run_that_cannot_finish_says_so_before_the_puzzle_screen(self):
+        cases = [
+            ("a read-only file", record(number=1) + record(number=2), True, "a",
+             "Path/File access error"),
+            ("a bad record after the first free slot",
+             record(number=1) + record("b", number=2) + b"\r\n", False, "a",
+             "Input past end of file"),
+            ("the same in a change run", record("a", number=1) + b'"b","",""', False, "b",
+             "Input past end of file"),
+        ]
+        for what, data, read_only, key, message in cases:
+            with self.subTest(what):
+                self.write("ZAZADE.DAT", data)
+                os.chmod(self.path("ZAZADE.DAT"), 0o444 if read_only else 0o644)
+                self.write("USED.DAT", b'1,7,"PLAYER",5,0,0,0\r\n')
+                t = self.start()
+                t.wait_for(is_menu, "the main menu")
+                t.keys(key)
+                screen = t.wait_text("Hit any key to return to system")
+                self.assertIsNotNone(screen.find(message + " in module VRXU"))
+                self.assertIsNone(screen.find("My Puzzle Number"))
+                self.assertEqual(t.end_report(), 1)
+                self.assertEqual(self.read("ZAZADE.DAT"), data)
+                os.chmod(self.path("ZAZADE.DAT"), 0o644)
+                t.close()
+
+    def test_the_report_after_the_help_is_seen_at_80x24_and_a_key_ends_it(self):
+        cases = [("ZAZADE.DAT", "a", "Path/File access error"),
+                 ("USED.DAT", "x", "Path/File access error")]
+        for name, key, message in cases:
+            with self.subTest(name):
+                os.chmod(self.path(name), 0o444)
+                t = self.start(height=24)
+                t.wait_for(lambda s: is_menu(s, rows=24), "the menu on 24 rows")
+                t.keys("h")
+                for _ in range(4):
+                    t.wait_for(lambda s: s.find("Enter to Continue") or s.find("End of Help"),
+                               "a help page")
+                    before = t.screen().dump()
+                    t.keys("Enter")
+                    t.wait_for(lambda s: s.dump() != before, "the next page")
+                t.wait_for(lambda s: is_menu(s, rows=24), "the menu after the help")
+                t.keys(key)
+                screen = t.wait_text("Hit any key to return to system")
+                self.assertIsNotNone(screen.find(message + " in module VRXU"))
+                self.assertIsNone(screen.find("Please make the window"))
+                self.assertEqual(t.end_report(), 1)
+                os.chmod(self.path(name), 0o644)
+                t.close()
+
+    def test_going_back_from_the_response_keeps_what_was_typed_and_shows_it(self):
+        t = self.game(1, record("old1", "old2", "old3", "old clue", "old response", 1))
+        t.keys("b")
+        t.wait_text("Change this puzzle?  y/n")
+        t.keys("y")
+        t.wait_for(lambda s: s.cell(7, 35)[0] == "\u2588", "the clue field")
+        self.type_fields(t, "new clue", "ab", "cd", "ef")
+        t.literal("resp")
+        t.keys("BTab")
+        t.wait_for(lambda s: s.cell(7, 35)[0] == "\u2588", "the clue field again")
+        t.keys("Enter")
+        screen = t.wait_for(lambda s: s.cell(10, 50)[0] == "\u2588", "line 1 again")
+        self.assertEqual(screen.text(7)[34:42], "NEW CLUE")  # shown again where typed
+        t.keys("Enter")
+        screen = t.wait_for(lambda s: s.cell(12, 50)[0] == "\u2588", "line 2 again")
+        self.assertEqual(screen.text(10)[49:58], "AB       ")
+        t.keys("Enter")
+        t.wait_for(lambda s: s.cell(14, 50)[0] == "\u2588", "line 3 again")
+        t.keys("Enter")
+        screen = t.wait_for(lambda s: s.cell(18, 35)[0] == "\u2588", "the response again")
+        self.assertEqual(screen.text(12)[49:58], "CD       ")
+        self.assertEqual(screen.text(14)[49:58], "EF       ")
+        t.keys("Enter")  # nothing typed this time, none kept: the old response
+        t.wait_for(is_menu, "the menu: the only slot was the last")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("   AB    ", "   CD    ", "   EF    ", "NEW CLUE",
+                                "OLD RESPONSE", 1))
+
+    def test_every_poll_at_the_menu_counts(self):
+        self.write("VRXHU.DAT", b'0,"Some help"\r\n')
+        t = self.game(1, record(number=1))
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("n", "C-Up", "1", "2", "3", "4", "h")  # in one burst
+        t.wait_text("End of Help")
+
+    def test_a_slot_count_that_is_not_a_number_stops_the_editor_at_start(self):
+        for field in (b'"twenty"', b"", b"2O"):
+            with self.subTest(field):
+                used = b'1,7,"PLAYER",' + field + b',0,0,0\r\n'
+                self.write("USED.DAT", used)
+                before = self.read("ZAZADE.DAT")
+                t = self.shell("EDITOR 2> err.txt")
+                screen = t.wait_text("Hit any key to return to system")
+                self.assertIsNotNone(screen.find("Subscript out of range in module VRXU"))
+                self.assertEqual(t.end_report(), 1)
+                with open(self.path("err.txt")) as f:
+                    self.assertIn("the slot count, its fourth value, is", f.read())
+                os.unlink(self.path("err.txt"))
+                self.assertEqual(self.read("USED.DAT"), used)
+                self.assertEqual(self.read("ZAZADE.DAT"), before)
+                t.close()
+
+
 class PtyEditor:
     """The editor in an 80 x 25 pseudo-terminal of its own, for the journeys that need
     exact timing (tmux adds its own delays)."""
@@ -690,18 +857,43 @@ class Proof(Journey):
         self.write("USED.DAT", b'1,0,"PLAYER",2,0,0,0\r\n')
         first = self.start()
         first.wait_for(is_menu, "the first editor's menu")
-        first.keys("a")
-        first.wait_text("My Puzzle Number  2  of  2 ")  # its run has the file in hand
-        second = self.start()
-        second.wait_for(is_menu, "the second editor's menu")
-        second.keys("b")
-        second.wait_text("Permission denied in module VRXU")
+        second = self.shell("EDITOR 2> err.txt")
+        screen = second.wait_text("Hit any key to return to system")
+        self.assertIsNotNone(screen.find("Permission denied in module VRXU"))
+        self.assertEqual(second.end_report(), 1)
+        with open(self.path("err.txt")) as f:
+            self.assertEqual(f.read(), "vrxu: ZAZADE.DAT: Permission denied: another editor "
+                                       "is working in this game folder\n")
+        os.unlink(self.path("err.txt"))
         self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
-        for key in ("Enter", "x", "Enter", "Enter", "Enter", "Enter"):
-            first.keys(key)
-        first.wait_for(is_menu, "the first editor's menu after its run")
-        self.assertEqual(self.read("ZAZADE.DAT"),
-                         record("A", number=1) + record("    X    ", number=2))
+        self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",2,0,0,0\r\n')
+        # The first one's clear-all and exit are not undone by the second one's exit.
+        first.keys("c")
+        first.wait_text("Erase all user puzzles?  y/n")
+        first.keys("y")
+        first.wait_for(is_menu, "the first editor's menu after clearing")
+        first.keys("x")
+        self.assertEqual(first.exit_status(), 0)
+        self.assertEqual(self.read("ZAZADE.DAT"), blank_records(2))
+        # Now the folder is free again.
+        third = self.start()
+        third.wait_for(is_menu, "the menu of an editor started later")
+        third.keys("x")
+        self.assertEqual(third.exit_status(), 0)
+
+    def test_the_folder_is_not_held_by_the_main_game_program(self):
+        # A main game program that starts the editor again in its own process.
+        self.write("VRX.EXE", ("#!/bin/sh\nif [ ! -f again ]; then touch again; exec %s; fi\n"
+                               "echo the game\n" % shell_quote(ARGS.vrxu)).encode())
+        os.chmod(self.path("VRX.EXE"), 0o755)
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("x")
+        t.wait_for(lambda s: is_menu(s) and os.path.exists(self.path("again")),
+                   "the editor started again")
+        t.keys("x")
+        t.wait_text("the game")
+        self.assertEqual(t.exit_status(), 0)
 
     def test_killed_while_rewriting_the_file(self):
         slots = 16383
