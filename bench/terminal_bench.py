@@ -4,8 +4,8 @@ anchor and the ratio, all measured in one run:
 
 - start-up to the first complete menu frame, beside GNU nano starting on a new file;
 - bytes sent per character typed into the clue field (median over 40 characters),
-  beside nano typing the same characters; a menu redraw after an ignored key, beside
-  the first frame;
+  beside nano typing the same characters, also with TERM=xterm and TERM=linux (8
+  colours); a menu redraw after an ignored key, beside the first frame;
 - CPU time and wake-ups over 5 idle seconds at the menu, in a field and at each y/n
   question;
 - the add run over 16,383 slots (only the last one free: the key A to its puzzle
@@ -251,6 +251,24 @@ def main():
     row("per character typed into the clue field", typed, "B", "nano typing the same",
         anchor, "at most 10, and half of nano's")
     p.stop()
+    # The same on descriptions of 8 colours, where bright yellow is bold yellow.
+    for term in ("xterm", "linux"):
+        p = Pty([vrxu], small, env={"TERM": term})
+        p.read_until([b"Make Selection"])
+        p.quiet()
+        p.send(b"a")
+        p.read_until([b"New Clue"])
+        p.quiet()
+        typed = per_key_bytes(p, TYPED)
+        p.stop()
+        anchor = None
+        if nano_path:
+            n = Pty([nano_path, "--ignorercfiles", "new.txt"], small, env={"TERM": term})
+            n.read_until([b"Help"])
+            n.quiet()
+            anchor = per_key_bytes(n, TYPED)
+            n.stop()
+        row("  the same with TERM=%s" % term, typed, "B", "nano on TERM=%s" % term, anchor)
 
     print("Idle for %d s (CPU, wake-ups)" % IDLE_SECONDS)
     # Each step: the keys, what shows that they were taken, and the wait measured there.

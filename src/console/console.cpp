@@ -184,6 +184,17 @@ void Console::writeLine(std::string_view text) {
   lineBreak();
 }
 
+void Console::writeGlyphs(std::string_view text) {
+  const int columnsLeft = kAfterLastColumn - column_;
+  if (static_cast<int>(text.size()) > columnsLeft && column_ != 1) lineBreak();
+  for (const char c : text) put(static_cast<std::uint8_t>(c));
+}
+
+void Console::writeGlyphLine(std::string_view text) {
+  writeGlyphs(text);
+  lineBreak();
+}
+
 void Console::writeNumber(float value) {
   std::string text = value < 0 ? "" : " ";
   text += numberText(value);

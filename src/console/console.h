@@ -27,8 +27,14 @@ class Console {
   // ends there at the latest, and a cursor below moves up to it, in its column.
   void keepWithinRows(int rows);
   int cursorRow() const;  // at column 81, the row the next character goes to
+  // Writes a text: the codes 7, 9 to 13 and 28 to 31 act as controls (bell, tab, line
+  // breaks, home, clear, cursor moves), every other byte is a glyph.
   void writeText(std::string_view text);
   void writeLine(std::string_view text);
+  // The same for data (a stored puzzle's texts): every byte is drawn as its glyph
+  // (a form feed as the female sign), none acts on the screen.
+  void writeGlyphs(std::string_view text);
+  void writeGlyphLine(std::string_view text);
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
 
   std::string pollKey();    // never waits

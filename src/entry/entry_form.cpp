@@ -90,6 +90,13 @@ void writeAt(Console& console, int row, int column, const std::string& text) {
   console.writeLine(text);
 }
 
+// A stored text, or one typed before, at its place: every byte as its glyph, so that
+// no byte of a file acts on the screen.
+void writeDataAt(Console& console, int row, int column, const std::string& text) {
+  console.placeCursor(row, column);
+  console.writeGlyphLine(text);
+}
+
 }  // namespace
 
 void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCount) {
@@ -100,18 +107,18 @@ void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCo
   console.writeText(" of ");
   console.writeNumber(slotCount);
   console.writeLine("");
-  writeAt(console, 5, 20, "Old Clue       " + record.clue);
+  writeDataAt(console, 5, 20, "Old Clue       " + record.clue);
   writeAt(console, 6, 35, std::string(kTextLength, '.'));
   console.placeCursor(9, 20);
   console.writeText("Puzzle");
   console.placeCursor(9, 35);
   console.writeText("Old");
-  writeAt(console, 10, 20, "Line 1:       " + record.line1);
+  writeDataAt(console, 10, 20, "Line 1:       " + record.line1);
   writeAt(console, 11, 50, std::string(kLineLength, '.'));
-  writeAt(console, 12, 20, "Line 2:       " + record.line2);
+  writeDataAt(console, 12, 20, "Line 2:       " + record.line2);
   writeAt(console, 13, 50, std::string(kLineLength, '.'));
-  writeAt(console, 14, 20, "Line 3:       " + record.line3);
-  writeAt(console, 16, 20, "Old Response   " + record.response);
+  writeDataAt(console, 14, 20, "Line 3:       " + record.line3);
+  writeDataAt(console, 16, 20, "Old Response   " + record.response);
   writeAt(console, 17, 35, std::string(kTextLength, '.'));
 }
 
@@ -138,9 +145,9 @@ void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& ent
     } else if (!texts.entry.empty()) {
       // Passed again with nothing typed: the text of the earlier visit stays, and is
       // shown where it was typed (an erased field shows nothing).
-      writeAt(console, plan.row, plan.column, texts.entry == kEraseMarker ? "" : texts.entry);
+      writeDataAt(console, plan.row, plan.column, texts.entry == kEraseMarker ? "" : texts.entry);
     } else {
-      writeAt(console, plan.row, plan.column, texts.old);  // the slot keeps the old value
+      writeDataAt(console, plan.row, plan.column, texts.old);  // the slot keeps the old value
     }
     step = plan.next;
   }

@@ -87,6 +87,32 @@ TEST_F(EntryForm, NegativeNumbersAndTheirBlanks) {
   EXPECT_EQ(console.rowText(2).substr(24, 30), "My Puzzle Number -2  of  1.5  ");
 }
 
+// Stored texts are data: each byte is drawn as its glyph and none acts on the screen,
+// on the puzzle screen and where a field shows its old value again.
+TEST_F(EntryForm, StoredControlCodesAreShownAsGlyphs) {
+  record.clue =
+      "A\x0c"
+      "B\x07";
+  record.line1 = "\x0a\x0b";
+  record.response = "\x1e\x1fZ";
+  showPuzzleScreen(console, record, 20);
+  EXPECT_EQ(console.rowText(2).substr(24, 16), "My Puzzle Number");  // not wiped
+  EXPECT_EQ(console.rowText(5).substr(19, 19),
+            "Old Clue       A\x0c"
+            "B\x07");
+  EXPECT_EQ(console.rowText(10).substr(33, 2), "\x0a\x0b");
+  EXPECT_EQ(console.rowText(16).substr(34, 3), "\x1e\x1fZ");
+  EXPECT_EQ(console.rowText(11).substr(49, 9), ".........");  // nothing moved
+  terminal.pressEach({"\r", "\r", "\r", "\r", "\r"});
+  runEntryForm(console, record, entry);
+  EXPECT_EQ(console.rowText(7).substr(34, 4),
+            "A\x0c"
+            "B\x07");
+  EXPECT_EQ(console.rowText(10).substr(49, 2), "\x0a\x0b");
+  EXPECT_EQ(console.rowText(18).substr(34, 3), "\x1e\x1fZ");
+  EXPECT_EQ(terminal.frames().back().bells, 0u);
+}
+
 TEST_F(EntryForm, TheAddRunGoesStraightToTheClue) {
   showPuzzleScreen(console, record, 20);
   console.placeCursor(21, 1);

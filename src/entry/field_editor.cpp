@@ -21,8 +21,24 @@ bool accepted(const std::string& key, FieldMode mode) {
   if (key.size() != 1 || key[0] == '\0') return false;  // extended keys
   if (mode == FieldMode::kPuzzleCharacters) return isAllowedCharacter(upperCase(key)[0]);
   // A record line cannot carry a double quote or a Ctrl+Z inside a text: the first
-  // would end the text early, the second the whole file.
-  return key[0] != '"' && key[0] != '\x1A';
+  // would end the text early, the second the whole file. Nor does a text take the codes
+  // that act on the screen when a text is shown (bell, line feed, home, form feed, the
+  // cursor moves): stored, they would wipe or move the screen wherever it is shown.
+  switch (key[0]) {
+    case '"':
+    case '\x1A':
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+      return false;
+    default:
+      return true;
+  }
 }
 
 void blankMessageLine(Console& console) {
@@ -88,7 +104,7 @@ FieldResult editField(Console& console, int maximumLength, int row, int column, 
     }
     const std::string character = upperCase(key);
     console.placeCursor(row, current);
-    console.writeText(character);
+    console.writeGlyphs(character);
     typed += character;
     ++current;
     if (static_cast<int>(typed.size()) >= maximumLength) break;  // typed full: ends by itself

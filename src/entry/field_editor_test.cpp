@@ -134,7 +134,7 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
        {"@", "\"", ":", ";", "(", ")", "a\x01", "\x1b", kUp, kF1, keys::extended(30)},
        {"!", "&", "'", "*", "+", "-", ".", ",", "/", "=", "?", "_", "e", "0"}},
       {FieldMode::kFreeText,
-       {"\"", "\x1A", kUp, kF1, kDelete, keys::extended(30)},
+       {"\"", "\x1A", "\x07", "\x0c", "\x1f", kUp, kF1, kDelete, keys::extended(30)},
        {"@", ":", ";", "(", ")", "\x01", "\x1b", "\x82", "~"}},
   };
   for (const auto& c : cases) {
@@ -230,16 +230,32 @@ TEST_F(FieldEditor, AFieldTypedFullEndsByItself) {
   EXPECT_EQ(console.rowText(10).substr(49, 10), "KKKKKKKKK ");  // and no block behind it
 }
 
-TEST_F(FieldEditor, ControlCharactersActOnTheScreenInFreeText) {
-  console.placeCursor(5, 1);
-  console.writeText("above");
-  const FieldResult result = edit({"X", "\x0c", "Y", kEnter}, 40, FieldMode::kFreeText);
-  EXPECT_EQ(result.text, "X\x0cY");
-  // Code 12 cleared the scroll region; the field's column still moved on by one.
-  const Frame& afterClear = terminal.frames()[2];
-  EXPECT_EQ(textAt(afterClear, 5, 1, 5), "     ");
-  EXPECT_EQ(textAt(afterClear, 10, 50, 3), "  \xDB");
-  EXPECT_EQ(console.rowText(10).substr(49, 4), "  Y ");
+// The codes that act on the screen are refused in free text; those shown as glyphs
+// are typed and stored like any other character.
+TEST_F(FieldEditor, FreeTextRefusesTheCodesThatActOnTheScreen) {
+  for (int code = 1; code < 32; ++code) {
+    if (code == 8 || code == 9 || code == 13) continue;  // Backspace, Tab, Enter
+    ScriptedTerminal keys;
+    Console screen(keys);
+    testing::startEditorScreen(screen);
+    screen.placeCursor(5, 1);
+    screen.writeText("above");
+    const std::string key(1, static_cast<char>(code));
+    for (const std::string& pressed : {std::string("X"), key, std::string("Y"), kEnter}) {
+      keys.pressWhenWaiting(pressed);
+    }
+    const FieldResult result = editField(screen, 40, 10, 50, FieldMode::kFreeText);
+    const bool actsOnTheScreen =
+        code == 7 || code == 10 || code == 11 || code == 12 || (code >= 28 && code <= 31);
+    const bool refused = actsOnTheScreen || code == 26;
+    EXPECT_EQ(result.text, refused ? "XY" : "X" + key + "Y") << code;
+    EXPECT_EQ(textAt(keys.frames()[2], 21, 30, 17),
+              refused ? "Invalid Character" : std::string(17, ' '))
+        << code;
+    EXPECT_EQ(screen.rowText(5).substr(0, 5), "above") << code;  // nothing acted on
+    EXPECT_EQ(screen.rowText(10).substr(49, 4), refused ? "XY  " : "X" + key + "Y ") << code;
+    EXPECT_EQ(keys.frames().back().bells, 0u) << code;
+  }
 }
 
 }  // namespace

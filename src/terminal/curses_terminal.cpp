@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,8 @@ namespace vrxu {
 namespace {
 
 bool isBlank(std::uint8_t c) { return c == ' ' || c == 0 || c == 255; }
+
+constexpr std::uint8_t kBlock = 219;  // the solid block of code page 437
 
 // A line-drawing or symbol character of the terminal for a glyph, outside UTF-8.
 chtype fallbackGlyph(std::uint8_t c) {
@@ -137,7 +140,11 @@ struct CursesTerminal::State final : InputReader {
   bool active = false;  // between newterm and endwin
   bool signalsInstalled = false;
   bool savedModes = false;
-  termios modes{};  // the terminal's modes before the editor changed them
+  bool cursorHidden = true;     // whether the terminal could hide its cursor
+  bool defaultColours = false;  // whether the terminal's own colours can be used (op)
+  bool hasBlockGlyph = true;    // outside UTF-8: whether the line-drawing set has a block
+  std::string afterLeaving;     // sent once the terminal is given back (see restore)
+  termios modes{};              // the terminal's modes before the editor changed them
   bool utf8 = false;
   ColourMode colours = ColourMode::kNone;
   int pairsBackground = -1;
@@ -167,21 +174,22 @@ struct CursesTerminal::State final : InputReader {
     }
   }
 
+  // One unit, byte by byte: key codes that ncurses recognised as they are, ASCII as a
+  // character, and a byte above it as one byte of a UTF-8 sequence for the decoder to
+  // put together, or, in another locale, as the character it stands for there.
   Input read(int timeoutMs) override {
     wtimeout(stdscr, timeoutMs);
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    if (result == ERR) return {};
-    if (result == KEY_CODE_YES) return Input::keyCode(static_cast<int>(ch));
-    return Input::character(static_cast<int>(ch));
+    const int got = wgetch(stdscr);
+    if (got == ERR) return {};
+    if (got >= KEY_MIN) return Input::keyCode(got);
+    if (got < 0x80) return Input::character(got);
+    if (utf8) return Input::byte(got);
+    const wint_t wide = btowc(got);
+    return Input::character(wide == WEOF ? -1 : static_cast<int>(wide), got);
   }
 
   void unread(const Input& input) override {
-    if (input.kind == Input::Kind::kKeyCode) {
-      ungetch(input.value);
-    } else if (input.kind == Input::Kind::kCharacter) {
-      unget_wch(static_cast<wchar_t>(input.value));
-    }
+    if (!input.none()) ungetch(input.raw);
   }
 
   // Pair 1 + f draws foreground f on the frame's background, except for the program's
@@ -189,10 +197,22 @@ struct CursesTerminal::State final : InputReader {
   // every update. Typing in a field then sends no colour changes at all.
   static constexpr int kNormalAttribute = 14;
 
+  // Where normal text needs an attribute (bold, with 8 colours), every update ends by
+  // resetting the attributes, which resets the colours too: pair 0 is then better the
+  // terminal's own colours, which the reset returns to by itself, and normal text gets
+  // a pair of its own like every other colour.
+  bool normalTextInPairZero() const {
+    return emphasisOf(colours, kNormalAttribute) == Emphasis::kPlain || !defaultColours;
+  }
+
   void preparePairs(int background) {
     if (colours == ColourMode::kNone || background == pairsBackground) return;
     const int back = backgroundColour(colours, background);
-    assume_default_colors(foregroundColour(colours, kNormalAttribute), back);
+    if (normalTextInPairZero()) {
+      assume_default_colors(foregroundColour(colours, kNormalAttribute), back);
+    } else {
+      assume_default_colors(-1, -1);
+    }
     for (int f = 0; f < 16; ++f) init_extended_pair(1 + f, foregroundColour(colours, f), back);
     pairsBackground = background;
   }
@@ -209,27 +229,59 @@ struct CursesTerminal::State final : InputReader {
   }
 
   short pairOf(int pc) const {
-    if (colours == ColourMode::kNone || pc == kNormalAttribute) return 0;
+    if (colours == ColourMode::kNone || (pc == kNormalAttribute && normalTextInPairZero())) {
+      return 0;
+    }
     return static_cast<short>(1 + pc);
+  }
+
+  // The block (219) as the terminal can show it: its glyph, or, where it has none or
+  // the cell is in reverse video (where a block would show as the background), a
+  // blank in reverse video, which cannot be taken for a typed character.
+  bool blockAsReverseBlank(attr_t attributes) const {
+    return (attributes & A_REVERSE) != 0 || (!utf8 && !hasBlockGlyph);
   }
 
   void drawRow(int row, const std::array<Cell, kColumns>& cells) {
     if (utf8) {
       cchar_t line[kColumns];
       for (int c = 0; c < kColumns; ++c) {
-        const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cells[c].character)), 0};
-        setcchar(&line[c], glyph, attributesOf(cells[c].foreground), pairOf(cells[c].foreground),
-                 nullptr);
+        attr_t attributes = attributesOf(cells[c].foreground);
+        wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cells[c].character)), 0};
+        if (cells[c].character == kBlock && blockAsReverseBlank(attributes)) {
+          glyph[0] = L' ';
+          attributes |= A_REVERSE;
+        }
+        setcchar(&line[c], glyph, attributes, pairOf(cells[c].foreground), nullptr);
       }
       mvadd_wchnstr(row, 0, line, kColumns);
     } else {
       chtype line[kColumns];
       for (int c = 0; c < kColumns; ++c) {
-        line[c] = fallbackGlyph(cells[c].character) | attributesOf(cells[c].foreground) |
-                  static_cast<chtype>(COLOR_PAIR(pairOf(cells[c].foreground)));
+        attr_t attributes = attributesOf(cells[c].foreground);
+        chtype glyph = fallbackGlyph(cells[c].character);
+        if (cells[c].character == kBlock && blockAsReverseBlank(attributes)) {
+          glyph = ' ';
+          attributes |= A_REVERSE;
+        }
+        line[c] = glyph | attributes | static_cast<chtype>(COLOR_PAIR(pairOf(cells[c].foreground)));
       }
       mvaddchnstr(row, 0, line, kColumns);
     }
+  }
+
+  // Where a terminal cannot hide its cursor, it stands on the program's block: the last
+  // block at or before the model's cursor, which stands just behind it (or on the next
+  // row, after a question). With no block, it stands at the model's cursor.
+  void placeVisibleCursor(const Frame& frame) {
+    const int at = (frame.cursorRow - 1) * kColumns + std::min(frame.cursorColumn, kColumns) - 1;
+    for (int i = at; i >= 0; --i) {
+      if (frame.cells[i / kColumns][i % kColumns].character == kBlock) {
+        wmove(stdscr, i / kColumns, i % kColumns);
+        return;
+      }
+    }
+    wmove(stdscr, frame.cursorRow - 1, std::min(frame.cursorColumn, kColumns) - 1);
   }
 
   // The rows a frame needs: 24 while its row 25 is empty (the usual 80 x 24 window).
@@ -253,10 +305,13 @@ struct CursesTerminal::State final : InputReader {
     int cols = 0;
     getmaxyx(stdscr, rows, cols);
     preparePairs(frame.background);
-    wbkgdset(stdscr, static_cast<chtype>(' '));  // pair 0: the normal colours
+    // Blanks in the normal colours, also beyond the frame in a larger window.
+    wbkgdset(stdscr,
+             static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(pairOf(kNormalAttribute))));
     werase(stdscr);
     if (fits(frame)) {
       for (int r = 0; r < kRows && r < rows; ++r) drawRow(r, frame.cells[r]);
+      if (!cursorHidden) placeVisibleCursor(frame);
     } else if (rows > 0 && cols > 0) {
       const std::string notice =
           "Please make the window at least 80 x " + std::to_string(rowsNeeded(frame));
@@ -336,6 +391,17 @@ std::string noTerminal() {
   return {};
 }
 
+// Whether the terminal's line-drawing set has the solid block ('0' in acsc): where it
+// has none, ncurses draws a '#'.
+bool lineDrawingHasBlock() {
+  const char* pairs = tigetstr(const_cast<char*>("acsc"));
+  if (pairs == nullptr || pairs == reinterpret_cast<char*>(-1)) return false;
+  for (std::size_t i = 0; pairs[i] != '\0' && pairs[i + 1] != '\0'; i += 2) {
+    if (pairs[i] == '0') return true;
+  }
+  return false;
+}
+
 std::string termName() {
   const char* term = std::getenv("TERM");
   return std::string("TERM=") + (term != nullptr ? term : "");
@@ -375,6 +441,10 @@ void CursesTerminal::State::startCurses() {
   }
   set_term(screen);
   active = true;
+  // Without an alternate screen the editor's screen stays under the shell once it is
+  // given back: it is then cleared in the terminal's own colours.
+  if (capability("smcup").empty())
+    afterLeaving = capability("sgr0") + capability("op") + capability("clear");
   if (capability("cup").empty()) {
     throw std::runtime_error("the terminal " + termName() +
                              " cannot place the cursor: vrxu needs a full-screen terminal, "
@@ -388,8 +458,12 @@ void CursesTerminal::State::setTheInputModes() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  curs_set(0);
-  leaveok(stdscr, TRUE);  // no cursor move after each update: the cursor is hidden
+  meta(stdscr, TRUE);  // all eight bits of every byte typed
+  cursorHidden = curs_set(0) != ERR;
+  // No cursor move after each update while the cursor is hidden; where it cannot be,
+  // it is put on the block.
+  leaveok(stdscr, cursorHidden ? TRUE : FALSE);
+  hasBlockGlyph = lineDrawingHasBlock();
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   keys.escapeDelayMs = get_escdelay();
 }
@@ -400,6 +474,7 @@ void CursesTerminal::State::chooseTheColours() {
   const bool colourWanted = noColour == nullptr || *noColour == '\0';
   const bool colour = colourWanted && has_colors() && start_color() == OK;
   colours = chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
+  defaultColours = colour && !capability("op").empty();
 }
 
 void CursesTerminal::State::learnTheKeys() {
@@ -443,7 +518,13 @@ void CursesTerminal::State::restore() {
   if (signalsInstalled) signals::uninstall();
   signalsInstalled = false;
   signals::clearTerminalRestore();
-  if (active) endwin();
+  if (active) {
+    endwin();
+    if (!afterLeaving.empty()) {
+      [[maybe_unused]] const ssize_t ignored =
+          ::write(STDOUT_FILENO, afterLeaving.data(), afterLeaving.size());
+    }
+  }
   active = false;
   if (wakeRead >= 0) ::close(wakeRead);
   if (wakeWrite >= 0) ::close(wakeWrite);
@@ -522,6 +603,12 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
       continue;
     }
     std::string key = decodeKey(in, s, s.keys);
+    // Ctrl+L repaints the whole terminal from the screen model, as terminal programs
+    // do; the program then takes the key as it takes it anywhere else.
+    if (key == "\x0c") {
+      clearok(curscr, TRUE);
+      s.draw(frame);
+    }
     // While the window is too small the screen shows only a notice: keys typed then
     // would act on a screen nobody sees, so they are dropped.
     if (!key.empty() && State::fits(frame)) return key;

@@ -100,7 +100,7 @@ void swallowControlSequence(InputReader& reader, const KeyCodeTable& table) {
 // ESC followed by `next`: Alt with a key, an unknown sequence, or a lone Esc.
 std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTable& table) {
   if (next.none()) return std::string(1, keys::kEscape);
-  if (next.kind == Input::Kind::kKeyCode) return {};  // Alt with a key ncurses decoded
+  if (next.kind != Input::Kind::kCharacter) return {};  // Alt with a decoded key, or é
   const int c = next.value;
   if (c == keys::kEscape) {  // two presses of Esc
     reader.unread(next);
@@ -128,14 +128,8 @@ std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTab
   return {};
 }
 
-}  // namespace
-
-std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTable& table) {
-  if (first.kind == Input::Kind::kKeyCode) return keyCodeText(first.value, table);
-  if (first.kind != Input::Kind::kCharacter) return {};
-  const int c = first.value;
-  if (c == 127 || c == keys::kBackspace) return std::string(1, keys::kBackspace);
-  if (c == keys::kEscape) return afterEscape(reader.read(0), reader, table);
+// A typed character as a key: its byte in code page 437, or nothing.
+std::string characterKey(int c) {
   if (c > 0 && c < 127) return std::string(1, static_cast<char>(c));
   if (c >= 128) {
     if (const auto byte = unicodeToCp437(static_cast<char32_t>(c))) {
@@ -143,6 +137,55 @@ std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTabl
     }
   }
   return {};
+}
+
+// The character that the UTF-8 sequence starting with `lead` makes, or -1 when it is
+// no character: a byte that cannot start a sequence, a sequence broken off, a form
+// that is too long, a surrogate or a value beyond Unicode.
+int utf8Character(int lead, InputReader& reader, const KeyCodeTable& table) {
+  int following = 0;
+  int value = 0;
+  int least = 0;  // the smallest value a sequence of this length may carry
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1;
+    value = lead & 0x1F;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2;
+    value = lead & 0x0F;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3;
+    value = lead & 0x07;
+    least = 0x10000;
+  } else {
+    return -1;
+  }
+  for (int i = 0; i < following; ++i) {
+    const Input next = reader.read(table.escapeDelayMs);
+    if (next.kind != Input::Kind::kByte || next.value < 0x80 || next.value > 0xBF) {
+      if (!next.none()) reader.unread(next);  // read again as the key it is
+      return -1;
+    }
+    value = (value << 6) | (next.value & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+  return value;
+}
+
+}  // namespace
+
+std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTable& table) {
+  if (first.kind == Input::Kind::kKeyCode) return keyCodeText(first.value, table);
+  if (first.kind == Input::Kind::kByte) {
+    if (first.value < 0x80) return characterKey(first.value);
+    return characterKey(utf8Character(first.value, reader, table));
+  }
+  if (first.kind != Input::Kind::kCharacter) return {};
+  const int c = first.value;
+  if (c == 127 || c == keys::kBackspace) return std::string(1, keys::kBackspace);
+  if (c == keys::kEscape) return afterEscape(reader.read(0), reader, table);
+  return characterKey(c);
 }
 
 }  // namespace vrxu

@@ -9,14 +9,19 @@
 
 namespace vrxu {
 
-// One unit of terminal input.
+// One unit of terminal input: a character, a key code that ncurses has recognised, or
+// one byte of a UTF-8 sequence, which the decoder puts together with the bytes that
+// follow it.
 struct Input {
-  enum class Kind { kNone, kCharacter, kKeyCode };
+  enum class Kind { kNone, kCharacter, kKeyCode, kByte };
   Kind kind = Kind::kNone;
-  int value = 0;  // a Unicode code point, or an ncurses key code
+  int value = 0;  // a Unicode code point (-1: none), an ncurses key code, or a byte
+  int raw = 0;    // what the terminal gave, to give back when the unit is unread
 
-  static Input character(int c) { return {Kind::kCharacter, c}; }
-  static Input keyCode(int k) { return {Kind::kKeyCode, k}; }
+  static Input character(int c, int raw) { return {Kind::kCharacter, c, raw}; }
+  static Input character(int c) { return {Kind::kCharacter, c, c}; }
+  static Input keyCode(int k) { return {Kind::kKeyCode, k, k}; }
+  static Input byte(int b) { return {Kind::kByte, b, b}; }
   bool none() const { return kind == Kind::kNone; }
   bool isCharacter(int c) const { return kind == Kind::kCharacter && value == c; }
 };
@@ -47,7 +52,9 @@ struct KeyCodeTable {
 };
 
 // The key text for `first` and whatever belongs with it; the empty text when the
-// input names no key of the program.
+// input names no key of the program. A UTF-8 sequence that is broken off (a byte that
+// cannot continue it, or none within the escape delay) names no key, and the unit that
+// broke it is left to be read as the key it is.
 std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTable& table);
 
 }  // namespace vrxu

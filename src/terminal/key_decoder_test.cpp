@@ -121,7 +121,8 @@ TEST(KeyDecoder, FunctionKeyNumbers) {
 // The key probe in a pseudo-terminal of 80 x 25.
 class Probe {
  public:
-  explicit Probe(const std::string& term, const char* escDelay = nullptr) {
+  explicit Probe(const std::string& term, const char* escDelay = nullptr,
+                 const char* locale = "C.UTF-8") {
     report_ = dir_.path() + "/keys.txt";
     winsize size = {};
     size.ws_row = 25;
@@ -129,7 +130,7 @@ class Probe {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", term.c_str(), 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("LC_ALL", locale, 1);
       unsetenv("LINES");
       unsetenv("COLUMNS");
       if (escDelay != nullptr) {
@@ -372,6 +373,83 @@ TEST(TerminalKeys, TmuxSequences) {
                                   {"\x1b[3~", extended(83)},
                                   {"\033a", extended(30)},
                               });
+}
+
+// A byte sequence that names no character is dropped, but the byte that broke it off
+// is the key it is, also when it came in the same write.
+TEST(TerminalKeys, ABrokenSequenceIsDroppedAndTheByteThatEndedItIsKept) {
+  const struct {
+    const char* locale;
+    const char* bytes;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"C.UTF-8",
+       "\xC3"
+       "A",
+       {"key 41"}},
+      {"C.UTF-8",
+       "\x82"
+       "B",
+       {"key 42"}},
+      {"C.UTF-8",
+       "\xE2\x82"
+       "C",
+       {"key 43"}},
+      {"C.UTF-8",
+       "\xC0\xAF"
+       "D",
+       {"key 44"}},  // a form too long for its value
+      {"C.UTF-8",
+       "\xC3\xA9"
+       "E",
+       {"key 82", "key 45"}},  // é, then E
+      {"C",
+       "\xC3\xA9"
+       "A",
+       {"key 41"}},
+  };
+  for (const auto& c : cases) {
+    Probe probe("xterm-256color", nullptr, c.locale);
+    ASSERT_EQ(probe.nextLine().rfind("ready", 0), 0u);
+    probe.send(c.bytes);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) got.push_back(probe.nextLine());
+    EXPECT_EQ(got, c.keys) << c.locale << " " << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(probe.linesUntilQuiet(100), std::vector<std::string>{});
+  }
+}
+
+TEST(KeyDecoder, Utf8Sequences) {
+  auto utf8 = [](const std::string& text) {
+    std::vector<Input> inputs;
+    for (unsigned char c : text) {
+      inputs.push_back(c < 0x80 ? Input::character(c) : Input::byte(c));
+    }
+    return inputs;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {"two bytes", "\xC3\xA9", {"\x82"}},
+      {"three bytes", "\xE2\x96\x88", {"\xDB"}},
+      {"four bytes, outside the code page", "\xF0\x9F\x98\x80", {""}},
+      {"a lead broken off by a letter",
+       "\xC3"
+       "A",
+       {"", "A"}},
+      {"a lone continuation byte",
+       "\x82"
+       "B",
+       {"", "B"}},
+      {"a lead at the end of the input", "\xE2\x82", {""}},
+      {"too long a form", "\xE0\x80\xA9", {""}},
+      {"a surrogate", "\xED\xA0\x80", {""}},
+      {"beyond Unicode", "\xF4\x90\x80\x80", {""}},
+      {"a lead broken off by Esc", "\xC3\x1b", {"", "\x1b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeAll(utf8(c.bytes)), c.keys) << c.what;
 }
 
 TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {

@@ -25,32 +25,60 @@ SOCKETS = None  # the folder of the tmux servers' sockets, removed at the end
 YELLOW, LIGHT_RED, LIGHT_GREEN, DARK_BLUE = 227, 203, 83, 17
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
+# The line-drawing characters that the screens use, as a terminal shows them.
+LINE_DRAWING = {"0": "\u2588", "a": "\u2592", "q": "\u2500", "x": "\u2502"}
 
 
 class Screen:
-    """A captured screen: rows of (character, foreground, background)."""
+    """A captured screen: rows of (character, foreground, background), and beside them
+    each cell's attributes (bold, reverse)."""
 
     def __init__(self, captured):
         self.rows = []
+        self.attrs = []
         fg = bg = None
+        attrs = frozenset()
+        shifted = False  # between Shift Out and Shift In: the line-drawing set
         for line in captured.split("\n"):
             row = []
+            row_attrs = []
             pos = 0
+
+            def take(chunk):
+                nonlocal shifted
+                for c in chunk:
+                    if c in "\x0e\x0f":
+                        shifted = c == "\x0e"
+                        continue
+                    row.append((LINE_DRAWING.get(c, c) if shifted else c, fg, bg))
+                    row_attrs.append(attrs)
+
             for match in SGR.finditer(line):
-                row += [(c, fg, bg) for c in line[pos:match.start()]]
-                fg, bg = self._apply(match.group(1), fg, bg)
+                take(line[pos:match.start()])
+                fg, bg, attrs = self._apply(match.group(1), fg, bg, attrs)
                 pos = match.end()
-            row += [(c, fg, bg) for c in line[pos:]]
+            take(line[pos:])
             self.rows.append(row)
+            self.attrs.append(row_attrs)
 
     @staticmethod
-    def _apply(params, fg, bg):
+    def _apply(params, fg, bg, attrs):
         codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+        attrs = set(attrs)
         i = 0
         while i < len(codes):
             code = codes[i]
             if code == 0:
                 fg = bg = None
+                attrs.clear()
+            elif code == 1:
+                attrs.add("bold")
+            elif code == 22:
+                attrs.discard("bold")
+            elif code == 7:
+                attrs.add("reverse")
+            elif code == 27:
+                attrs.discard("reverse")
             elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
                 if code == 38:
                     fg = codes[i + 2]
@@ -73,7 +101,18 @@ class Screen:
             elif 40 <= code <= 47 or 100 <= code <= 107:
                 bg = code
             i += 1
-        return fg, bg
+        return fg, bg, frozenset(attrs)
+
+    def attributes(self, row, column):
+        """The cell's attributes: a set holding "bold" and "reverse" where they are on."""
+        row_attrs = self.attrs[row - 1] if row <= len(self.attrs) else []
+        return row_attrs[column - 1] if column <= len(row_attrs) else frozenset()
+
+    def is_block(self, row, column):
+        """Whether the cell shows a solid block: the glyph, or a blank in reverse video."""
+        character = self.cell(row, column)[0]
+        reverse = "reverse" in self.attributes(row, column)
+        return (character == "\u2588" and not reverse) or (character == " " and reverse)
 
     def text(self, row):
         """Row `row` (1-based) as 80 characters."""
@@ -129,7 +168,29 @@ class Terminal:
         return result.stdout
 
     def close(self):
+        """Ends the terminal, and waits until what ran in it has ended too (an editor
+        holds its game folder until then)."""
+        pids = []
+        try:
+            todo = [int(self.tmux("display", "-p", "#{pane_pid}"))]
+            while todo:
+                pid = todo.pop()
+                pids.append(pid)
+                with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                    todo += [int(p) for p in f.read().split()]
+        except (OSError, ValueError, RuntimeError):
+            pass
         self.tmux("kill-server", check=False)
+        deadline = time.monotonic() + 10
+        for pid in pids:
+            while os.path.exists("/proc/%d" % pid) and time.monotonic() < deadline:
+                try:
+                    with open("/proc/%d/stat" % pid) as f:
+                        if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                            break  # ended, not yet reaped by its parent
+                except OSError:
+                    break
+                time.sleep(0.01)
         if os.path.exists(self.socket):
             os.unlink(self.socket)
 
@@ -245,7 +306,18 @@ def expected_menu_row(row):
 
 
 def is_menu(screen, rows=25):
-    return all(screen.text(r) == expected_menu_row(r) for r in range(1, rows + 1))
+    """The menu as it shows: every row as expected, the block at row 22, column 47 as
+    the terminal draws it (its glyph, or a blank in reverse video)."""
+    for r in range(1, rows + 1):
+        expected = expected_menu_row(r)
+        if r == 22:
+            if screen.text(r)[:46] != expected[:46] or screen.text(r)[47:] != expected[47:]:
+                return False
+            if not screen.is_block(22, 47):
+                return False
+        elif screen.text(r) != expected:
+            return False
+    return True
 
 
 class Journey(unittest.TestCase):
@@ -745,10 +817,14 @@ class NothingLost(Journey):
                 t = self.start(height=24)
                 t.wait_for(lambda s: is_menu(s, rows=24), "the menu on 24 rows")
                 t.keys("h")
-                for _ in range(4):
-                    t.wait_for(lambda s: s.find("Enter to Continue") or s.find("End of Help"),
-                               "a help page")
-                    before = t.screen().dump()
+                for _ in range(10):  # through every page of the demo's help
+                    screen = t.wait_for(lambda s: s.find("Enter to Continue") or
+                                        s.find("End of Help") or is_menu(s, rows=24),
+                                        "a help page or the menu")
+                    if is_menu(screen, rows=24):
+                        break
+                    self.assertIsNone(screen.find("Please make the window"))
+                    before = screen.dump()
                     t.keys("Enter")
                     t.wait_for(lambda s: s.dump() != before, "the next page")
                 t.wait_for(lambda s: is_menu(s, rows=24), "the menu after the help")
@@ -811,6 +887,150 @@ class NothingLost(Journey):
                 os.unlink(self.path("err.txt"))
                 self.assertEqual(self.read("USED.DAT"), used)
                 self.assertEqual(self.read("ZAZADE.DAT"), before)
+                t.close()
+
+
+# The terminals and settings a screen must be trusted on: a name, and the environment.
+SETTINGS = [
+    ("xterm-256color, UTF-8", {"TERM": "xterm-256color"}),
+    ("linux", {"TERM": "linux"}),
+    ("vt100", {"TERM": "vt100"}),
+    ("xterm-256color, C locale", {"TERM": "xterm-256color", "LC_ALL": "C"}),
+    ("NO_COLOR", {"TERM": "xterm-256color", "NO_COLOR": "1"}),
+]
+
+
+class TrustedScreen(Journey):
+    """What the screen shows is what is stored, on every terminal: keys that act on the
+    screen are refused, stored control codes are shown as glyphs, Ctrl+L repaints, the
+    block is seen, and the terminal gets its own colours back."""
+
+    def game(self, env, *records):
+        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % len(records))
+        self.write("ZAZADE.DAT", b"".join(records))
+        t = self.start(env=env)
+        t.wait_for(is_menu, "the main menu")
+        return t
+
+    def test_keys_that_act_on_the_screen_are_refused(self):
+        for name, env in SETTINGS:
+            with self.subTest(name):
+                t = self.game(env, record(number=1), record(number=2))
+                t.keys("a")
+                t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+                t.literal("ab")
+                for key in ("C-l", "C-g", "C-j", "C-k", "C-\\", "C-]", "C-^", "C-_"):
+                    t.keys(key)
+                    screen = t.wait_text("Invalid Character")
+                    self.assertEqual(screen.find("My Puzzle Number  1  of  2 "), (2, 25))
+                    self.assertEqual(screen.find("Old Clue"), (5, 20))
+                    t.literal("c")  # the message goes with the next key
+                    t.wait_for(lambda s: s.find("Invalid Character") is None, "the message gone")
+                    t.keys("BSpace")
+                t.keys("C-a")  # shown as a glyph, typed and kept
+                screen = t.wait_for(lambda s: s.is_block(7, 38), "the glyph typed")
+                self.assertIsNone(screen.find("Invalid Character"))
+                t.keys("Enter", "Enter", "Enter", "Enter", "Enter")
+                t.wait_text("Add More Puzzles?  y/n")
+                t.keys("n")
+                t.wait_for(is_menu, "the menu after the run")
+                self.assertEqual(self.read("ZAZADE.DAT"),
+                                 record(clue="AB\x01", number=1) + record(number=2))
+                t.keys("x")
+                self.assertEqual(t.exit_status(), 0)
+                t.close()
+
+    def test_stored_control_codes_are_shown_as_glyphs(self):
+        stored = record("a\x0cb", clue="x\x0c\x0ay\x07", response="\x1e\x1fz", number=1)
+        for name, env in SETTINGS:
+            with self.subTest(name):
+                t = self.game(env, stored)
+                t.keys("b")
+                screen = t.wait_text("Change this puzzle?  y/n")
+                self.assertEqual(screen.find("My Puzzle Number  1  of  1 "), (2, 25))
+                self.assertEqual(screen.text(5)[19:35], "Old Clue       x")
+                self.assertEqual(screen.text(10)[19:34], "Line 1:       a")
+                self.assertEqual(screen.find("Old Response"), (16, 20))
+                if "LC_ALL" not in env:
+                    self.assertEqual(screen.text(5)[35:38], "\u2640\u25d9y")
+                    self.assertEqual(screen.text(16)[34:37], "\u25b2\u25bcz")
+                t.keys("y")
+                t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+                t.keys("Enter")  # nothing typed: the old clue shown again, as glyphs
+                screen = t.wait_for(lambda s: s.is_block(10, 50), "line 1")
+                self.assertEqual(screen.text(7)[34:35], "x")
+                self.assertEqual(screen.find("My Puzzle Number  1  of  1 "), (2, 25))
+                for _ in range(4):
+                    t.keys("Enter")
+                t.wait_for(is_menu, "the menu")
+                self.assertEqual(self.read("ZAZADE.DAT"), stored.upper())
+                t.keys("x")
+                self.assertEqual(t.exit_status(), 0)
+                t.close()
+
+    def test_ctrl_l_repaints_wherever_a_key_is_awaited(self):
+        self.write("VRXHU.DAT", b'0,"Some help"\r\n')
+        places = [
+            ("the menu", [], lambda s: is_menu(s)),
+            ("a field", ["a"], lambda s: s.is_block(7, 35)),
+            ("the help", ["h"], lambda s: s.find("End of Help") is not None),
+        ]
+        for name, keys, shown in places:
+            with self.subTest(name):
+                t = self.game({}, record(number=1), record(number=2))
+                for key in keys:
+                    t.keys(key)
+                t.wait_for(shown, name)
+                tty = t.tmux("display", "-p", "#{pane_tty}").strip()
+                with open(tty, "w") as f:
+                    f.write("\x1b[3;1HBroadcast message from root")
+                t.wait_text("Broadcast message")
+                t.keys("C-l")
+                t.wait_for(lambda s: s.find("Broadcast") is None and shown(s), "repainted")
+                t.close()
+
+    def test_leaving_gives_the_terminal_its_own_colours_back(self):
+        for term in ("linux", "ansi", "xterm-256color"):
+            with self.subTest(term):
+                t = self.game({"TERM": term}, record(number=1))
+                t.keys("x")
+                screen = t.wait_text("The main game would start now")
+                self.assertEqual(t.exit_status(), 0)
+                for row in range(1, 26):
+                    for column in range(1, 81):
+                        self.assertIn(screen.cell(row, column)[2], (None, 49), (row, column))
+                t.close()
+
+    def test_the_block_is_seen_everywhere(self):
+        cases = SETTINGS + [("ansi", {"TERM": "ansi"}), ("vt220", {"TERM": "vt220"}),
+                            ("xterm, C locale", {"TERM": "xterm", "LC_ALL": "C"}),
+                            ("tmux, C locale", {"LC_ALL": "C"})]
+        for name, env in cases:
+            with self.subTest(name):
+                t = self.game(env, record(number=1))
+                screen = t.screen()
+                self.assertTrue(screen.is_block(22, 47), screen.dump())
+                self.assertNotEqual(screen.cell(22, 47)[0], "#")
+                t.keys("a")
+                screen = t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+                t.literal("hello")
+                screen = t.wait_for(lambda s: s.is_block(7, 40), "the block behind HELLO")
+                self.assertEqual(screen.text(7)[34:39], "HELLO")
+                t.close()
+
+    def test_where_the_cursor_cannot_hide_it_stands_on_the_block(self):
+        for term in ("vt100", "ansi"):
+            with self.subTest(term):
+                t = self.game({"TERM": term}, record(number=1), record(number=2))
+                cursor = lambda: t.tmux("display", "-p", "#{cursor_y} #{cursor_x}").split()
+                self.assertEqual(cursor(), ["21", "46"])  # row 22, column 47
+                t.keys("a")
+                t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+                t.literal("ab")
+                t.wait_for(lambda s: s.is_block(7, 37), "the block behind AB")
+                self.assertEqual(cursor(), ["6", "36"])
+                t.keys("Enter", "Enter", "Enter", "Enter", "Enter")
+                t.wait_text("Add More Puzzles?  y/n")
                 t.close()
 
 
