@@ -26,6 +26,7 @@ void clearAllPuzzles(GameState& state, FileSystem& fs) {
   state = cleared;
   const int slots = slotsFor(state.slotCount);
   RecordWriter file(fs, kPuzzleFile);
+  file.keepOldAs(kPuzzleBackup);  // one level of undo
   for (int n = 1; n <= slots; ++n) writeBlankRecord(file, n);
   file.close();
 }

@@ -39,6 +39,7 @@ PuzzleTable startRun(const GameState& state, FileSystem& fs) {
 // The walk both runs share; they differ in which slots they offer and how they ask.
 void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
   PuzzleTable table = startRun(state, fs);
+  Backup backup = Backup::kKeepTheOldFile;  // until the run's first write
   while (table.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
     if (table.nextIsFree() != (offered == Offered::kFree)) {
@@ -55,13 +56,16 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     if (record.number == table.slotCount()) break;
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
-    if (changed) finishRun(table, fs);
+    if (changed) {
+      finishRun(table, fs, backup);
+      backup = Backup::kNone;
+    }
     console.placeCursor(21, 25);
     console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
                                                 : "Change More Puzzles?  y/n");
     if (!waitForYesNo(console)) break;
   }
-  finishRun(table, fs);
+  finishRun(table, fs, backup);
 }
 
 }  // namespace
@@ -74,8 +78,9 @@ void changePuzzles(Console& console, const GameState& state, FileSystem& fs) {
   runOverFile(console, state, fs, Offered::kFilled);
 }
 
-void finishRun(const PuzzleTable& table, FileSystem& fs) {
+void finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup) {
   RecordWriter file(fs, kPuzzleFile);
+  if (backup == Backup::kKeepTheOldFile) file.keepOldAs(kPuzzleBackup);
   table.writeFile(file);
   file.close();
 }

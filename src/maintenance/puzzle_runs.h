@@ -24,8 +24,13 @@ void addPuzzles(Console& console, const GameState& state, FileSystem& fs);
 // "Change More Puzzles?  y/n".
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs);
 
+// How a write of ZAZADE.DAT treats the file it replaces: the first write of a run
+// keeps it as ZAZADE.BAK, the saves after it do not (the backup holds the file as it
+// was before the run).
+enum class Backup { kKeepTheOldFile, kNone };
+
 // ZAZADE.DAT replaced by what the table holds (PuzzleTable's writeFile): the end of
 // every run, and the save after each changed puzzle. Draws nothing.
-void finishRun(const PuzzleTable& table, FileSystem& fs);
+void finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup);
 
 }  // namespace vrxu

@@ -183,11 +183,13 @@ TEST_F(PuzzleRuns, EveryWayToTheEndRewritesTheFile) {
   for (const auto& c : cases) {
     terminal = ScriptedTerminal();
     folder.writePuzzles(c.file);
+    const std::string before = folder.read("ZAZADE.DAT");
     SCOPED_TRACE(c.what);
     add(c.slots, c.keys);
     EXPECT_EQ(shownNumbers(), c.shown) << c.what;
     EXPECT_EQ(folder.puzzleLines(), c.written) << c.what;
-    EXPECT_EQ(folder.fileCount(), 1) << c.what;
+    EXPECT_EQ(folder.read("ZAZADE.BAK"), before) << c.what;  // one level of undo
+    EXPECT_EQ(folder.fileCount(), 2) << c.what;
   }
 }
 
@@ -339,14 +341,19 @@ TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
        }(),
        afterSecond},
   };
+  folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
+  const std::string original = folder.read("ZAZADE.DAT");
   for (const auto& c : cases) {
     folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
+    ::unlink("ZAZADE.BAK");
     terminal = ScriptedTerminal();
     press(c.keys);
     EXPECT_THROW(addPuzzles(console, state, fs), testing::NoKeysLeft);
     EXPECT_EQ(textAt(terminal.frames().back(), 21, 25, 22), "Add More Puzzles?  y/n");
     EXPECT_EQ(folder.puzzleLines(), c.onDisk);
-    EXPECT_EQ(folder.fileCount(), 1);
+    // The backup holds the file as it was before the run, not the previous save.
+    EXPECT_EQ(folder.read("ZAZADE.BAK"), original);
+    EXPECT_EQ(folder.fileCount(), 2);
   }
   // Answering n then writes the same file once more.
   folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
@@ -355,6 +362,7 @@ TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
   keys.push_back("n");
   add(5, keys);
   EXPECT_EQ(folder.puzzleLines(), afterFirst);
+  EXPECT_EQ(folder.read("ZAZADE.BAK"), original);
 }
 
 TEST_F(PuzzleRuns, APuzzleLeftAsItWasIsNotSavedBeforeTheQuestion) {

@@ -10,6 +10,9 @@
 namespace vrxu {
 
 inline constexpr const char* kPuzzleFile = "ZAZADE.DAT";
+// The puzzle file as it was before the last run or clear-all replaced it, beside it:
+// one level of undo for the player. The main game program never reads it.
+inline constexpr const char* kPuzzleBackup = "ZAZADE.BAK";
 
 // The next seven fields (five texts, a number, a text) into `record`, whose storage
 // is reused; the trailing text is dropped.

@@ -55,4 +55,9 @@ void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName) {
   }
 }
 
+std::string besideRealFile(FileSystem& fs, const std::string& fileName,
+                           const std::string& otherName) {
+  return inFolder(folderOf(realPathOf(fs, fileName)), otherName);
+}
+
 }  // namespace vrxu

@@ -31,4 +31,9 @@ class FileLock {
 // folder's FileLock is held, as no other editor is replacing the file then.
 void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName);
 
+// `otherName` in the folder that really holds `fileName` (after its links): where a
+// file kept beside it lies.
+std::string besideRealFile(FileSystem& fs, const std::string& fileName,
+                           const std::string& otherName);
+
 }  // namespace vrxu

@@ -41,6 +41,7 @@ ssize_t SystemFileSystem::readlink(const char* path, char* buffer, size_t size) 
 }
 int SystemFileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
 int SystemFileSystem::unlink(const char* path) { return ::unlink(path); }
+int SystemFileSystem::link(const char* from, const char* to) { return ::link(from, to); }
 int SystemFileSystem::lock(int fd) { return platform::lockWithoutWaiting(fd); }
 
 bool SystemFileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {

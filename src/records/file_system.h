@@ -32,6 +32,7 @@ class FileSystem {
   virtual ssize_t readlink(const char* path, char* buffer, size_t size) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
+  virtual int link(const char* from, const char* to) = 0;  // a second name, no symlink
   // An exclusive lock on the open file or folder, without waiting (EWOULDBLOCK when
   // another program holds it); closing the last descriptor of it releases it.
   virtual int lock(int fd) = 0;
@@ -56,6 +57,7 @@ class SystemFileSystem final : public FileSystem {
   ssize_t readlink(const char* path, char* buffer, size_t size) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int link(const char* from, const char* to) override;
   int lock(int fd) override;
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "records/file_system.h"
 #include "records/record_line.h"
@@ -36,6 +37,8 @@ class RecordWriter {
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
+  // The old file kept as `backupName` when the new one takes its place (SafeWriter).
+  void keepOldAs(std::string backupName) { file_.keepOldAs(std::move(backupName)); }
   // Whole record lines written as they stand (lines a RecordReader gave, unchanged).
   void writeLines(std::string_view lines);
   // Writes out what is buffered and puts the new file in place. Destroying the writer

@@ -168,6 +168,103 @@ TEST_F(SafeWrite, ACheckForReplacingChangesNothing) {
   EXPECT_EQ(openDescriptors(), descriptors);
 }
 
+// The old file kept as ZAZADE.BAK when the new one takes its place: whole, as a second
+// name where the file system allows it, else as a copy; an earlier backup is replaced
+// only by a complete one.
+class Backup : public SafeWrite {
+ protected:
+  std::string replaceKeepingTheOld(FileSystem& fs) {
+    return failureOf([&] {
+      RecordWriter file(fs, "ZAZADE.DAT");
+      file.keepOldAs("ZAZADE.BAK");
+      file.writeRecord({"NEW", 1.0f, ""});
+      file.close();
+    });
+  }
+  ino_t inodeOf(const std::string& name) {
+    struct stat info;
+    EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+    return info.st_ino;
+  }
+  const std::string kNew = "\"NEW\",1,\"\"\r\n";
+};
+
+TEST_F(Backup, TheOldFileGetsASecondName) {
+  dir.write("ZAZADE.BAK", "an earlier backup");
+  const ino_t old = inodeOf("ZAZADE.DAT");
+  FailingFileSystem fs;
+  EXPECT_EQ(replaceKeepingTheOld(fs), "");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld);
+  EXPECT_EQ(inodeOf("ZAZADE.BAK"), old);  // no copy made
+  EXPECT_EQ(dir.fileCount(), 2);
+}
+
+TEST_F(Backup, ACopyWhereTheFileSystemHasNoSecondNames) {
+  ASSERT_EQ(::chmod("ZAZADE.DAT", 0640), 0);
+  for (const int error : {EPERM, EXDEV, EOPNOTSUPP}) {
+    dir.write("ZAZADE.DAT", kOld);
+    FailingFileSystem fs;
+    fs.failCall(Op::kLink, error);  // as on FAT and exFAT sticks
+    EXPECT_EQ(replaceKeepingTheOld(fs), "") << error;
+    EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew);
+    EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld);
+    EXPECT_EQ(modeOf("ZAZADE.BAK"), 0640u);
+    EXPECT_EQ(dir.fileCount(), 2);
+  }
+}
+
+TEST_F(Backup, AFailureToMakeItReplacesNothing) {
+  const struct {
+    Op op;
+    int error;
+    int nth;
+    bool copying;  // whether the file system has no second names
+    const char* message;
+  } cases[] = {
+      {Op::kLink, EIO, 1, false, "Device I/O error"},
+      {Op::kLink, ENOSPC, 1, false, "Disk full"},
+      {Op::kMkostemp, ENOSPC, 2, false, "Disk full"},    // the backup's temporary name
+      {Op::kRename, EIO, 1, false, "Device I/O error"},  // the backup into place
+      {Op::kWrite, ENOSPC, 2, true, "Disk full"},        // the copy
+      {Op::kFsync, EIO, 2, true, "Device I/O error"},
+      {Op::kRead, EIO, 1, true, "Device I/O error"},
+      {Op::kRename, EIO, 1, true, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    dir.write("ZAZADE.DAT", kOld);
+    dir.write("ZAZADE.BAK", "an earlier backup");
+    FailingFileSystem fs;
+    if (c.copying) fs.failCall(Op::kLink, EPERM);
+    fs.failCall(c.op, c.error, c.nth);
+    EXPECT_EQ(replaceKeepingTheOld(fs), c.message) << static_cast<int>(c.op);
+    EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld) << static_cast<int>(c.op);
+    EXPECT_EQ(dir.read("ZAZADE.BAK"), "an earlier backup") << static_cast<int>(c.op);
+    EXPECT_EQ(dir.fileCount(), 2) << "a temporary file was left: " << static_cast<int>(c.op);
+  }
+}
+
+TEST_F(Backup, NoOldFileNoBackup) {
+  ASSERT_EQ(::unlink("ZAZADE.DAT"), 0);
+  dir.write("ZAZADE.BAK", "an earlier backup");
+  FailingFileSystem fs;
+  EXPECT_EQ(replaceKeepingTheOld(fs), "");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), "an earlier backup");
+}
+
+TEST_F(Backup, BesideTheFileALinkNamesAndUnderItsOwnName) {
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  dir.write("real/zazade.bak", "an earlier backup");  // copied from an old disk
+  ASSERT_EQ(::rename("ZAZADE.DAT", "real/ZAZADE.DAT"), 0);
+  ASSERT_EQ(::symlink("real/ZAZADE.DAT", "ZAZADE.DAT"), 0);
+  FailingFileSystem fs;
+  EXPECT_EQ(replaceKeepingTheOld(fs), "");
+  EXPECT_EQ(dir.read("real/zazade.bak"), kOld);
+  EXPECT_FALSE(dir.exists("ZAZADE.BAK"));
+  EXPECT_FALSE(dir.exists("real/ZAZADE.BAK"));
+}
+
 TEST_F(SafeWrite, KeepsThePermissionBits) {
   ASSERT_EQ(::chmod("ZAZADE.DAT", 0640), 0);
   FailingFileSystem fs;

@@ -77,6 +77,7 @@ SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
     : fs_(fs), name_(name), temp_{fs, -1, {}} {
   const Target target = targetOf(fs, name);
   target_ = target.path;
+  targetExists_ = target.exists;
   // The name is made before the file, so that nothing can fail between the file's
   // making and its owner knowing it.
   std::string pattern = temporaryPattern(target_);
@@ -114,6 +115,7 @@ void SafeWriter::commit() {
   const int fd = temp_.fd;
   temp_.fd = -1;
   if (fs_.close(fd) != 0) fail(errno, false);
+  if (!backupName_.empty() && targetExists_) makeBackup();
   if (fs_.rename(temp_.path.c_str(), target_.c_str()) != 0) fail(errno, false);
   temp_.path.clear();  // in place: nothing to remove any more
 
@@ -127,6 +129,94 @@ void SafeWriter::commit() {
       throw FatalError(fileErrorMessage(error, FileAction::kWrite), name_);
     }
   }
+}
+
+namespace {
+
+// Errors of link() that say the file system has no second names (FAT, exFAT, some
+// network file systems): a copy does instead.
+bool noHardLinks(int error) {
+  return error == EPERM || error == EXDEV || error == EMLINK || error == ENOSYS ||
+         error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+// The backup under a temporary name first, then renamed over the earlier one: a
+// second name for the old file, or a copy of it, flushed before the rename.
+void SafeWriter::makeBackup() {
+  const std::string folder = folderOf(target_);
+  const std::string backup = findFileName(fs_, inFolder(folder, backupName_));
+  TemporaryFile kept{fs_, -1, temporaryPattern(backup)};
+  int fd = fs_.mkostemp(kept.path.data(), O_CLOEXEC);
+  if (fd < 0) {
+    kept.path.clear();
+    fail(errno, false);
+  }
+  // The name is free once more; the old file takes it as its second name.
+  fs_.close(fd);
+  fs_.unlink(kept.path.c_str());
+  if (fs_.link(target_.c_str(), kept.path.c_str()) != 0) {
+    const int error = errno;
+    if (!noHardLinks(error)) {
+      kept.path.clear();
+      fail(error, false);
+    }
+    fd = fs_.open(kept.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      kept.path.clear();
+      fail(errno, false);
+    }
+    kept.fd = fd;
+    int copyError = 0;
+    if (!copyInto(kept.fd, copyError)) {
+      kept.discard();
+      fail(copyError, false);
+    }
+    kept.fd = -1;
+    if (fs_.close(fd) != 0) {
+      const int closeError = errno;
+      kept.discard();
+      fail(closeError, false);
+    }
+  }
+  if (fs_.rename(kept.path.c_str(), backup.c_str()) != 0) {
+    const int error = errno;
+    kept.discard();
+    fail(error, false);
+  }
+  kept.path.clear();  // in place
+}
+
+// The old file's bytes and mode into `fd`, flushed; false with `error` on failure.
+bool SafeWriter::copyInto(int fd, int& error) {
+  const int in = fs_.open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (in < 0) {
+    error = errno;
+    return false;
+  }
+  struct stat info;
+  bool ok = fs_.fstat(in, &info) == 0 && fs_.fchmod(fd, info.st_mode & 0777) == 0;
+  char buffer[64 * 1024];
+  while (ok) {
+    const ssize_t got = fs_.read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t wrote = fs_.write(fd, buffer + done, static_cast<std::size_t>(got - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote == 0) errno = ENOSPC;
+      ok = wrote > 0;
+      if (ok) done += wrote;
+    }
+  }
+  if (ok && fs_.fsync(fd) != 0) ok = false;
+  error = errno;
+  fs_.close(in);
+  return ok;
 }
 
 void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "records/file_system.h"
 
@@ -27,6 +28,14 @@ class SafeWriter {
   SafeWriter& operator=(const SafeWriter&) = delete;
 
   void write(const char* bytes, std::size_t size);  // all of them, or FatalError
+
+  // At commit, before the new version replaces the old file, the old file is kept as
+  // `backupName` in the same folder (replacing an earlier backup): a second name for
+  // it where the file system allows, else a copy. The backup is made whole or not at
+  // all, so an interruption leaves the earlier backup or the new one; a failure to
+  // make it stops the commit before anything is replaced. Nothing is kept when there
+  // is no old file.
+  void keepOldAs(std::string backupName) { backupName_ = std::move(backupName); }
   // Flushes the new version to disk and renames it over the old file, then flushes
   // the folder. A failure before the rename leaves the old file.
   void commit();
@@ -47,10 +56,14 @@ class SafeWriter {
   };
 
   [[noreturn]] void fail(int error, bool opening);
+  void makeBackup();
+  bool copyInto(int fd, int& error);
 
   FileSystem& fs_;
   std::string name_;    // as the program gave it, for messages
   std::string target_;  // the file that the new version replaces
+  bool targetExists_ = false;
+  std::string backupName_;  // empty: no backup
   TemporaryFile temp_;
 };
 

@@ -18,6 +18,7 @@ namespace {
 // other editor can be replacing them while this one holds the game folder.
 void removeWhatAKilledEditorLeft(FileSystem& fs) {
   for (const char* name : {kGameStateFile, kPuzzleFile}) removeLeftoverTemporaryFiles(fs, name);
+  removeLeftoverTemporaryFiles(fs, besideRealFile(fs, kPuzzleFile, kPuzzleBackup));
 }
 
 std::string runSession(Console& console, FileSystem& fs) {

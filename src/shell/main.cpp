@@ -1,13 +1,22 @@
 // The editor's entry point: takes over the terminal, runs the editor and hands over
-// to the main game program. Only --help and --version, given alone, are understood;
-// every other argument is ignored.
+// to the main game program. Only --help, --version, --check and --list (with or
+// without --all) are understood, given alone; every other argument is ignored, as
+// the main game program may pass some.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "inspect/check.h"
+#include "inspect/list.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
 #include "shell/handover.h"
@@ -16,14 +25,31 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vrxu\n"
+    "usage: vrxu [--check | --list [--all] | --help | --version]\n"
     "\n"
     "The user-puzzle editor of VERBISCAPE. Start it in the game folder: it reads\n"
     "USED.DAT, edits the puzzles in ZAZADE.DAT, shows the help text VRXHU.DAT and,\n"
-    "when you leave it with X, rewrites USED.DAT and starts VRX.EXE.\n"
+    "when you leave it with X, rewrites USED.DAT and starts VRX.EXE. Before a run or\n"
+    "a clear-all replaces ZAZADE.DAT, the file as it was is kept as ZAZADE.BAK.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --check      check the three files of the current folder and print what the\n"
+    "               next run would refuse, change or drop, one line each\n"
+    "               (FILE:LINE: what); status 0: nothing, 1: something, 2: a file\n"
+    "               is missing or unreadable\n"
+    "  --list       list the filled puzzles, tab-separated: number, three lines,\n"
+    "               clue, response\n"
+    "  --all        with --list: the free slots too\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "None of them needs a terminal or changes a file. Any other argument is ignored.\n";
+
+// The character set the listing writes in: the terminal's, from the environment.
+vrxu::Charset terminalCharset() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? vrxu::Charset::kUtf8
+                                                         : vrxu::Charset::kLocale;
+}
 
 }  // namespace
 
@@ -35,6 +61,17 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("vrxu %s\n", VRXU_VERSION);
     return 0;
+  }
+  const std::vector<std::string> options(argv + 1, argv + argc);
+  if (options == std::vector<std::string>{"--check"}) {
+    vrxu::SystemFileSystem fs;
+    return vrxu::checkGameFolder(fs, std::cout);
+  }
+  if (options == std::vector<std::string>{"--list"} ||
+      options == std::vector<std::string>{"--list", "--all"} ||
+      options == std::vector<std::string>{"--all", "--list"}) {
+    vrxu::SystemFileSystem fs;
+    return vrxu::listPuzzles(fs, options.size() == 2, terminalCharset(), std::cout, std::cerr);
   }
 
   vrxu::SystemFileSystem fs;

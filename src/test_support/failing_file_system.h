@@ -24,7 +24,8 @@ class FailingFileSystem final : public FileSystem {
     kFchmod,
     kRename,
     kListFolder,
-    kLock
+    kLock,
+    kLink
   };
 
   // The nth call (1 = the next one) of `op` fails with `error`.
@@ -77,6 +78,9 @@ class FailingFileSystem final : public FileSystem {
     return shouldFail(Op::kRename) ? -1 : real_.rename(from, to);
   }
   int unlink(const char* path) override { return real_.unlink(path); }
+  int link(const char* from, const char* to) override {
+    return shouldFail(Op::kLink) ? -1 : real_.link(from, to);
+  }
   int lock(int fd) override { return shouldFail(Op::kLock) ? -1 : real_.lock(fd); }
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override {
     return shouldFail(Op::kListFolder) ? false : real_.listFolder(folder, names);

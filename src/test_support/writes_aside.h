@@ -34,6 +34,7 @@ class WritesAside final : public FileSystem {
   ssize_t readlink(const char* p, char* b, size_t n) override { return disk_.readlink(p, b, n); }
   int rename(const char* from, const char*) override { return disk_.unlink(from); }
   int unlink(const char* p) override { return disk_.unlink(p); }
+  int link(const char* from, const char* to) override { return disk_.link(from, to); }
   int lock(int fd) override { return disk_.lock(fd); }
   bool listFolder(const std::string& f, std::vector<std::string>& n) override {
     return disk_.listFolder(f, n);

@@ -1034,6 +1034,140 @@ class TrustedScreen(Journey):
                 t.close()
 
 
+class BeyondTheMenu(Journey):
+    """ZAZADE.BAK, one level of undo; --check and --list, without a terminal."""
+
+    def game(self, slots, *records):
+        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % slots)
+        self.write("ZAZADE.DAT", b"".join(records))
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        return t
+
+    def test_the_backup_holds_the_file_as_it_was_before_the_run_or_the_clear(self):
+        before = record("a", number=1) + record(number=2) + record(number=3)
+        t = self.game(3, before)
+        self.assertFalse(os.path.exists(self.path("ZAZADE.BAK")))
+        t.keys("a")
+        t.wait_text("My Puzzle Number  2  of  3 ")
+        t.keys("Enter")
+        t.literal("x")
+        t.keys("Enter", "Enter", "Enter", "Enter")
+        t.wait_text("Add More Puzzles?  y/n")
+        self.assertEqual(self.read("ZAZADE.BAK"), before)  # made by the first save
+        t.keys("y")
+        t.wait_text("My Puzzle Number  3  of  3 ")
+        t.keys("Enter")
+        t.literal("y")
+        t.keys("Enter", "Enter", "Enter", "Enter")
+        t.wait_for(is_menu, "the menu after the add run")
+        self.assertEqual(self.read("ZAZADE.BAK"), before)  # not the previous puzzle's save
+        after_add = self.read("ZAZADE.DAT")
+        t.keys("b")
+        t.wait_text("Change this puzzle?  y/n")
+        t.keys("n")
+        t.wait_text("Change More Puzzles?  y/n")
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the change run")
+        self.assertEqual(self.read("ZAZADE.BAK"), after_add)
+        after_change = self.read("ZAZADE.DAT")
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing")
+        self.assertEqual(self.read("ZAZADE.DAT"), blank_records(3))
+        self.assertEqual(self.read("ZAZADE.BAK"), after_change)
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        os.rename(self.path("ZAZADE.BAK"), self.path("ZAZADE.DAT"))  # the undo
+        self.assertEqual(self.read("ZAZADE.DAT"), after_change)
+
+    def test_a_failed_write_leaves_the_earlier_backup(self):
+        self.write("ZAZADE.BAK", b"an earlier backup")
+        t = self.game(2, record(number=1), record(number=2))
+        os.chmod(self.path("ZAZADE.DAT"), 0o444)
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_text("Path/File access error in module VRXU")
+        self.assertEqual(t.end_report(), 1)
+        os.chmod(self.path("ZAZADE.DAT"), 0o644)
+        self.assertEqual(self.read("ZAZADE.BAK"), b"an earlier backup")
+        self.assertEqual(self.read("ZAZADE.DAT"), record(number=1) + record(number=2))
+
+    def test_killed_while_the_backup_is_made(self):
+        slots = 16383
+        old = b"".join(record("abc", "de", "f", "a clue", "a response", n)
+                       for n in range(1, slots + 1))
+        earlier = b"an earlier backup"
+        self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
+        seen = set()
+        for kill in range(40):
+            self.write("ZAZADE.DAT", old)
+            self.write("ZAZADE.BAK", earlier)
+            editor = PtyEditor(self.folder)
+            editor.read_until(b"Make Selection")
+            editor.send(b"c")
+            editor.read_until(b"Erase all user puzzles?")
+            editor.send(b"y")  # the game state, the backup, then the puzzle file
+            time.sleep(kill * 0.0002)
+            editor.kill()
+            backup = self.read("ZAZADE.BAK")
+            self.assertIn(backup, (earlier, old), "killed after %.1f ms" % (kill * 0.2))
+            self.assertIn(self.read("ZAZADE.DAT"), (old, blank_records(slots)))
+            seen.add(backup == old)
+        # What a killed editor left is removed by the next one.
+        t = self.start()
+        t.wait_for(is_menu, "the menu")
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".ZAZADE")], [])
+        print("\n  kills during the backup: %s" % sorted(seen), file=sys.stderr)
+
+    def run_option(self, *arguments, env=None):
+        environment = dict(os.environ, **(env or {}))
+        return subprocess.run([ARGS.vrxu] + list(arguments), cwd=self.folder, env=environment,
+                              stdin=subprocess.DEVNULL, capture_output=True)
+
+    def test_check_needs_no_terminal_and_changes_nothing(self):
+        before = self.snapshot()
+        result = self.run_option("--check")
+        self.assertEqual(result.returncode, 1)  # the demo holds a puzzle in lower case
+        self.assertEqual(result.stdout.decode(),
+                         "ZAZADE.DAT:4: slot 4: lower-case letters in line 1, line 3, the clue, "
+                         "the response: written in upper case\n")
+        self.assertEqual(self.snapshot(), before)
+        self.write("ZAZADE.DAT", self.read("ZAZADE.DAT").upper())
+        self.assertEqual(self.run_option("--check").returncode, 0)
+        os.unlink(self.path("VRXHU.DAT"))
+        result = self.run_option("--check")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"VRXHU.DAT: File not found\n", result.stdout)
+
+    def test_list_shows_the_puzzles_in_the_terminals_character_set(self):
+        self.write("USED.DAT", b'1,0,"PLAYER",3,0,0,0\r\n')
+        self.write("ZAZADE.DAT", b'"caf\x82","","","tab\there","",1,""\r\n' +
+                   record(number=2) + record("X", number=3))
+        header = b"NUMBER\tLINE 1\tLINE 2\tLINE 3\tCLUE\tRESPONSE\n"
+        result = self.run_option("--list", env={"LC_ALL": "C.UTF-8"})
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, header + "1\tcaf\u00e9\t\t\ttab\u25cbhere\t\n"
+                         "3\tX\t\t\t\t\n".encode())
+        result = self.run_option("--all", "--list", env={"LC_ALL": "C.UTF-8"})
+        self.assertEqual(result.stdout.count(b"\n"), 4)
+        result = self.run_option("--list", env={"LC_ALL": "C"})
+        self.assertEqual(result.returncode, 0)
+        self.assertNotIn(b"\x82", result.stdout)
+        self.assertEqual(result.stdout.split(b"\n")[1].count(b"\t"), 5)
+
+    def test_other_arguments_are_still_ignored(self):
+        for arguments in (["--check", "more"], ["--list", "--all", "--all"], ["-x"]):
+            with self.subTest(arguments):
+                result = self.run_option(*arguments)
+                self.assertEqual(result.returncode, 1)  # the editor, without a terminal
+                self.assertIn(b"standard input is not a terminal", result.stderr)
+
+
 class PtyEditor:
     """The editor in an 80 x 25 pseudo-terminal of its own, for the journeys that need
     exact timing (tmux adds its own delays)."""
@@ -1442,7 +1576,7 @@ class HostileSurroundings(Journey):
 
     def test_help_and_version_touch_nothing(self):
         before = self.snapshot()
-        for argument, start in (("--help", "usage: vrxu\n"), ("--version", "vrxu 1.")):
+        for argument, start in (("--help", "usage: vrxu "), ("--version", "vrxu 1.")):
             result = subprocess.run([ARGS.vrxu, argument], cwd=self.folder, capture_output=True,
                                     stdin=subprocess.DEVNULL, text=True)
             self.assertEqual(result.returncode, 0)
