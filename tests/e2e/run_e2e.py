@@ -350,6 +350,21 @@ class Journey(unittest.TestCase):
         with open(self.path(name), "wb") as f:
             f.write(data)
 
+    def game(self, slots, *records, position=0, env=None):
+        """The editor started over a game of `slots` slots and these records, at its menu."""
+        self.write("USED.DAT", b'1,%d,"PLAYER",%d,0,0,0\r\n' % (position, slots))
+        self.write("ZAZADE.DAT", b"".join(records))
+        t = self.start(env=env)
+        t.wait_for(is_menu, "the main menu")
+        return t
+
+    def type_fields(self, t, *fields):
+        """Each field's text followed by Enter; None presses Enter alone."""
+        for text in fields:
+            if text:
+                t.literal(text)
+            t.keys("Enter")
+
     def shell(self, script, **kwargs):
         """`script` run by sh in a terminal; EDITOR in it stands for the editor."""
         return self.start(["sh", "-c", script.replace("EDITOR", shell_quote(ARGS.vrxu))],
@@ -588,20 +603,6 @@ def record(line1="", line2="", line3="", clue="", response="", number=1):
 class Puzzles(Journey):
     """The add, change and clear-all runs, each checked by the files' bytes."""
 
-    def game(self, slots, *records):
-        self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
-        self.write("ZAZADE.DAT", b"".join(records))
-        t = self.start()
-        t.wait_for(is_menu, "the main menu")
-        return t
-
-    def type_fields(self, t, *fields):
-        """Each field's text followed by Enter; None presses Enter alone."""
-        for text in fields:
-            if text:
-                t.literal(text)
-            t.keys("Enter")
-
     def test_adding_a_whole_puzzle(self):
         t = self.game(3, record("  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "YES", 1),
                       record(number=2), record(number=3))
@@ -735,24 +736,11 @@ class NothingLost(Journey):
     """What a player finishes is on disk before the next question, the two files agree
     whatever ends the editor, and nothing traps the player."""
 
-    def game(self, slots, *records, **kwargs):
-        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % slots)
-        self.write("ZAZADE.DAT", b"".join(records))
-        t = self.start(**kwargs)
-        t.wait_for(is_menu, "the main menu")
-        return t
-
-    def type_fields(self, t, *fields):
-        for text in fields:
-            if text:
-                t.literal(text)
-            t.keys("Enter")
-
     def test_two_puzzles_survive_a_kill_or_a_hang_up_at_the_question(self):
         free = [record(number=n) for n in range(1, 5)]
         for number in (signal.SIGKILL, signal.SIGHUP):
             with self.subTest(signal=number):
-                t = self.game(4, *free)
+                t = self.game(4, *free, position=7)
                 t.keys("a")
                 t.wait_text("My Puzzle Number  1  of  4 ")
                 self.type_fields(t, "first", "ab", None, None, "one")
@@ -772,7 +760,7 @@ class NothingLost(Journey):
                 t.close()
 
     def test_a_hang_up_after_clearing_all_leaves_the_position_at_0(self):
-        t = self.game(3, record("a", number=1), record(number=2), record(number=3))
+        t = self.game(3, record("a", number=1), record(number=2), record(number=3), position=7)
         t.keys("c")
         t.wait_text("Erase all user puzzles?  y/n")
         t.keys("y")
@@ -905,17 +893,13 @@ class TrustedScreen(Journey):
     screen are refused, stored control codes are shown as glyphs, Ctrl+L repaints, the
     block is seen, and the terminal gets its own colours back."""
 
-    def game(self, env, *records):
-        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % len(records))
-        self.write("ZAZADE.DAT", b"".join(records))
-        t = self.start(env=env)
-        t.wait_for(is_menu, "the main menu")
-        return t
+    def game_on(self, env, *records):
+        return self.game(len(records), *records, env=env)
 
     def test_keys_that_act_on_the_screen_are_refused(self):
         for name, env in SETTINGS:
             with self.subTest(name):
-                t = self.game(env, record(number=1), record(number=2))
+                t = self.game_on(env, record(number=1), record(number=2))
                 t.keys("a")
                 t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
                 t.literal("ab")
@@ -944,7 +928,7 @@ class TrustedScreen(Journey):
         stored = record("a\x0cb", clue="x\x0c\x0ay\x07", response="\x1e\x1fz", number=1)
         for name, env in SETTINGS:
             with self.subTest(name):
-                t = self.game(env, stored)
+                t = self.game_on(env, stored)
                 t.keys("b")
                 screen = t.wait_text("Change this puzzle?  y/n")
                 self.assertEqual(screen.find("My Puzzle Number  1  of  1 "), (2, 25))
@@ -977,7 +961,7 @@ class TrustedScreen(Journey):
         ]
         for name, keys, shown in places:
             with self.subTest(name):
-                t = self.game({}, record(number=1), record(number=2))
+                t = self.game_on({}, record(number=1), record(number=2))
                 for key in keys:
                     t.keys(key)
                 t.wait_for(shown, name)
@@ -992,7 +976,7 @@ class TrustedScreen(Journey):
     def test_leaving_gives_the_terminal_its_own_colours_back(self):
         for term in ("linux", "ansi", "xterm-256color"):
             with self.subTest(term):
-                t = self.game({"TERM": term}, record(number=1))
+                t = self.game_on({"TERM": term}, record(number=1))
                 t.keys("x")
                 screen = t.wait_text("The main game would start now")
                 self.assertEqual(t.exit_status(), 0)
@@ -1007,7 +991,7 @@ class TrustedScreen(Journey):
                             ("tmux, C locale", {"LC_ALL": "C"})]
         for name, env in cases:
             with self.subTest(name):
-                t = self.game(env, record(number=1))
+                t = self.game_on(env, record(number=1))
                 screen = t.screen()
                 self.assertTrue(screen.is_block(22, 47), screen.dump())
                 self.assertNotEqual(screen.cell(22, 47)[0], "#")
@@ -1021,7 +1005,7 @@ class TrustedScreen(Journey):
     def test_where_the_cursor_cannot_hide_it_stands_on_the_block(self):
         for term in ("vt100", "ansi"):
             with self.subTest(term):
-                t = self.game({"TERM": term}, record(number=1), record(number=2))
+                t = self.game_on({"TERM": term}, record(number=1), record(number=2))
                 cursor = lambda: t.tmux("display", "-p", "#{cursor_y} #{cursor_x}").split()
                 self.assertEqual(cursor(), ["21", "46"])  # row 22, column 47
                 t.keys("a")
@@ -1036,13 +1020,6 @@ class TrustedScreen(Journey):
 
 class BeyondTheMenu(Journey):
     """ZAZADE.BAK, one level of undo; --check and --list, without a terminal."""
-
-    def game(self, slots, *records):
-        self.write("USED.DAT", b'1,7,"PLAYER",%d,0,0,0\r\n' % slots)
-        self.write("ZAZADE.DAT", b"".join(records))
-        t = self.start()
-        t.wait_for(is_menu, "the main menu")
-        return t
 
     def test_the_backup_holds_the_file_as_it_was_before_the_run_or_the_clear(self):
         before = record("a", number=1) + record(number=2) + record(number=3)
