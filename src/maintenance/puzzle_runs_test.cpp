@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,22 @@ TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
   add(5, keys);
   EXPECT_EQ(folder.puzzleLines(), afterFirst);
   EXPECT_EQ(folder.read("ZAZADE.BAK"), original);
+}
+
+TEST_F(PuzzleRuns, ASignalDuringTheSaveLetsItFinishThenEndsTheRun) {
+  folder.writePuzzles({free(1), free(2)});
+  state.slotCount = 2;
+  fs.beforeCall(FailingFileSystem::Op::kWrite, [this] { terminal.noteSignal(SIGHUP); });
+  press({"\r", "X", "\r", "\r", "\r", "\r", "y"});
+  try {
+    addPuzzles(console, state, fs);
+    ADD_FAILURE() << "the run went on after the signal";
+  } catch (const SignalExit& exit) {
+    EXPECT_EQ(exit.signalNumber, SIGHUP);
+  }
+  EXPECT_EQ(folder.puzzleLines(),
+            (Lines{GameFolder::record("    X    ", "", "", "", "", "1"), free(2)}));
+  EXPECT_EQ(terminal.keysLeft(), 1u);  // the question was never answered
 }
 
 TEST_F(PuzzleRuns, APuzzleLeftAsItWasIsNotSavedBeforeTheQuestion) {
