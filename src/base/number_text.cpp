@@ -113,18 +113,75 @@ float checkedFloat(double value) {
   return static_cast<float>(value);
 }
 
-// &H1F, &O17, &17: a whole number in base 16 or 8.
-float parseRadix(std::string_view s, std::size_t i) {
-  int base = 8;
-  if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
-    base = 16;
-    ++i;
-  } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
-    ++i;
+// Where the number at the start of a number field's bytes (tabs and line feeds taken
+// out) ends: the one syntax that reading a field and testing it for one number share.
+// &H1F, &O17 and &17 are whole numbers in base 16 or 8; anything else is decimal:
+// [sign] digits [. digits] [E or D [sign] digits], an exponent counting only with its
+// digits.
+struct NumberSyntax {
+  bool anyDigit = false;
+  int base = 10;
+  std::size_t digitsFrom = 0;                  // base 16 or 8: where the digits begin
+  std::size_t exponentAt = std::string::npos;  // base 10: the letter of the exponent
+  std::size_t end = 0;                         // the first byte that is not part of it
+};
+
+NumberSyntax scanNumber(const std::string& s) {
+  NumberSyntax found;
+  std::size_t i = 0;
+  auto digits = [&](int base) {
+    const std::size_t from = i;
+    while (i < s.size() && isDigitIn(s[i], base)) ++i;
+    return i > from;
+  };
+  if (!s.empty() && s[0] == '&') {
+    i = 1;
+    found.base = 8;
+    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
+      found.base = 16;
+      ++i;
+    } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
+      ++i;
+    }
+    found.digitsFrom = i;
+    found.anyDigit = digits(found.base);
+    found.end = i;
+    return found;
   }
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  found.anyDigit = digits(10);
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    found.anyDigit = digits(10) || found.anyDigit;
+  }
+  found.end = i;
+  if (found.anyDigit && i < s.size() &&
+      (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    const std::size_t letter = i++;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits(10)) {
+      found.exponentAt = letter;
+      found.end = i;
+    }
+  }
+  return found;
+}
+
+// The bytes of a number field without its tabs and line feeds, which count for nothing.
+std::string withoutTabsAndLineFeeds(std::string_view bytes) {
+  std::string s;
+  s.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '\t' && c != '\n') s += c;
+  }
+  return s;
+}
+
+// The whole number in `base` that `digits` spell.
+float radixValue(std::string_view digits, int base) {
   double value = 0;
-  for (; i < s.size() && isDigitIn(s[i], base); ++i) {
-    value = value * base + digitValue(s[i]);
+  for (const char c : digits) {
+    value = value * base + digitValue(c);
     if (value > static_cast<double>(FLT_MAX)) throw FatalError(messages::kOverflow);
   }
   return checkedFloat(value);
@@ -168,81 +225,23 @@ float decimalToFloat(const std::string& number) {
 
 float parseNumberField(std::string_view bytes) {
   if (const std::optional<float> value = plainDigitsValue(bytes)) return *value;
-  std::string s;
-  s.reserve(bytes.size());
-  for (char c : bytes) {
-    if (c != '\t' && c != '\n') s += c;
+  const std::string s = withoutTabsAndLineFeeds(bytes);
+  const NumberSyntax number = scanNumber(s);
+  if (number.base != 10) {
+    return radixValue(std::string_view(s).substr(number.digitsFrom, number.end - number.digitsFrom),
+                      number.base);
   }
-  std::size_t i = 0;
-  if (i < s.size() && s[i] == '&') return parseRadix(s, i + 1);
-
-  // Gather the longest prefix that forms a decimal number, in the form from_chars reads.
-  std::string number;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
-  bool anyDigit = false;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') {
-      number += s[i];
-      anyDigit = true;
-    } else if (s[i] == '.' && !point) {
-      number += '.';
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!anyDigit) return 0.0f;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    std::string exponent = "e";
-    std::size_t j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
-    bool expDigit = false;
-    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) {
-      exponent += s[j];
-      expDigit = true;
-    }
-    if (expDigit) number += exponent;
-  }
-  return decimalToFloat(number);
+  if (!number.anyDigit) return 0.0f;
+  // In the form from_chars reads: the exponent's letter as e.
+  std::string decimal = s.substr(0, number.end);
+  if (number.exponentAt != std::string::npos) decimal[number.exponentAt] = 'e';
+  return decimalToFloat(decimal);
 }
 
 bool holdsOneNumber(std::string_view bytes) {
-  std::string s;
-  for (char c : bytes) {
-    if (c != '\t' && c != '\n') s += c;
-  }
-  std::size_t i = 0;
-  auto digits = [&](bool (*isDigit)(char)) {
-    const std::size_t start = i;
-    while (i < s.size() && isDigit(s[i])) ++i;
-    return i > start;
-  };
-  const auto decimal = [](char c) { return c >= '0' && c <= '9'; };
-  if (!s.empty() && s[0] == '&') {
-    i = 1;
-    bool (*isDigit)(char) = [](char c) { return c >= '0' && c <= '7'; };
-    if (i < s.size() && (s[i] == 'H' || s[i] == 'h')) {
-      isDigit = [](char c) { return isDigitIn(c, 16); };
-      ++i;
-    } else if (i < s.size() && (s[i] == 'O' || s[i] == 'o')) {
-      ++i;
-    }
-    return digits(isDigit) && i == s.size();
-  }
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  bool anyDigit = digits(decimal);
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    anyDigit = digits(decimal) || anyDigit;
-  }
-  if (!anyDigit) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (!digits(decimal)) return false;
-  }
-  return i == s.size();
+  const std::string s = withoutTabsAndLineFeeds(bytes);
+  const NumberSyntax number = scanNumber(s);
+  return number.anyDigit && number.end == s.size();
 }
 
 }  // namespace vrxu

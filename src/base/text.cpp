@@ -1,5 +1,8 @@
 #include "base/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vrxu {
 
 std::string upperCase(std::string text) {
@@ -14,6 +17,27 @@ std::string lowerCase(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
+}
+
+// Whether any byte of `bytes` is a to z, eight bytes at a time: with the top bit of
+// each byte cleared, adding 0x1F sets it from 'a' (0x61) up and adding 0x05 from '{'
+// (0x7B) up, and no byte carries into the next; a byte whose top bit was set is no
+// letter.
+bool hasLowerCase(std::string_view bytes) {
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kTop = kEach * 0x80;
+  std::uint64_t found = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    const std::uint64_t low = word & ~kTop;
+    found |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
+  }
+  for (; at < bytes.size(); ++at) {
+    found |= static_cast<unsigned char>(bytes[at] - 'a') < 26 ? 1u : 0u;
+  }
+  return found != 0;
 }
 
 }  // namespace vrxu

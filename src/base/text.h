@@ -3,10 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vrxu {
 
 std::string upperCase(std::string text);  // a-z to A-Z, nothing else
 std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
+
+// Whether any byte is a to z: what upper-casing would change.
+bool hasLowerCase(std::string_view bytes);
 
 }  // namespace vrxu

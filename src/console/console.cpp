@@ -16,11 +16,6 @@ void require(bool condition) {
 
 constexpr int kAfterLastColumn = kColumns + 1;
 
-// Bell, tab, line feed, home, form feed, carriage return and the four cursor moves.
-constexpr bool isControlCode(std::uint8_t byte) {
-  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
-}
-
 }  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {}

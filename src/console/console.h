@@ -4,12 +4,19 @@
 // are 1-based; every argument out of range throws FatalError("Illegal function call").
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/terminal.h"
 
 namespace vrxu {
+
+// The codes that writeText acts on instead of drawing them: bell, tab, line feed,
+// home, form feed, carriage return and the four cursor moves.
+constexpr bool isControlCode(std::uint8_t byte) {
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
+}
 
 class Console {
  public:

@@ -1,5 +1,6 @@
 #include "entry/field_editor.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "base/text.h"
@@ -22,23 +23,10 @@ bool accepted(const std::string& key, FieldMode mode) {
   if (mode == FieldMode::kPuzzleCharacters) return isAllowedCharacter(upperCase(key)[0]);
   // A record line cannot carry a double quote or a Ctrl+Z inside a text: the first
   // would end the text early, the second the whole file. Nor does a text take the codes
-  // that act on the screen when a text is shown (bell, line feed, home, form feed, the
-  // cursor moves): stored, they would wipe or move the screen wherever it is shown.
-  switch (key[0]) {
-    case '"':
-    case '\x1A':
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-      return false;
-    default:
-      return true;
-  }
+  // that the console acts on (Tab and Enter end the field before they get here):
+  // stored, they would wipe or move the screen wherever the text is shown.
+  const auto byte = static_cast<std::uint8_t>(key[0]);
+  return key[0] != '"' && key[0] != '\x1A' && !isControlCode(byte);
 }
 
 void blankMessageLine(Console& console) {

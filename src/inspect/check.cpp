@@ -9,6 +9,8 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
+#include "base/text.h"
+#include "console/console.h"
 #include "help/help_viewer.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
@@ -92,13 +94,11 @@ std::optional<FileBytes> readOrSay(FileSystem& fs, const char* name, std::ostrea
   }
 }
 
-bool hasLowerCase(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-// The codes that act on the screen when a text is shown; no key types them.
+// The codes that act on the screen when a text is shown, which a clue or a response
+// refuses: the console's controls but Tab and Enter, which end a field instead.
 bool actsOnTheScreen(char c) {
-  return c == 7 || c == 10 || c == 11 || c == 12 || (c >= 28 && c <= 31);
+  const auto byte = static_cast<std::uint8_t>(c);
+  return isControlCode(byte) && byte != '\t' && byte != '\r';
 }
 
 // The slot count of USED.DAT, when it is one the editor takes; what is wrong with the

@@ -228,29 +228,25 @@ class Terminal:
             time.sleep(0.02)
         raise AssertionError("the program did not end; the screen:\n" + self.screen().dump())
 
-    def end_report(self, timeout=30.0):
-        """Presses a key until the fatal error report has ended the editor: keys during
-        its short pause are thrown away."""
+    def press_until_ended(self, key, pause, what, timeout=30.0):
+        """Presses `key` every `pause` seconds until the program has ended; its status."""
         deadline = time.monotonic() + timeout
         while not os.path.exists(self.status_file):
             if time.monotonic() > deadline:
-                raise AssertionError("the report did not end; the screen:\n"
-                                     + self.screen().dump())
-            self.keys("Space")
-            time.sleep(0.1)
+                raise AssertionError("%s; the screen:\n%s" % (what, self.screen().dump()))
+            self.keys(key)
+            time.sleep(pause)
         return self.exit_status()
 
-    def leave(self, timeout=30.0):
+    def end_report(self):
+        """Presses a key until the fatal error report has ended the editor: keys during
+        its short pause are thrown away."""
+        return self.press_until_ended("Space", 0.1, "the report did not end")
+
+    def leave(self):
         """Presses x until the editor has ended, for a menu that stood on the screen all
         along: a key typed before it waits again is thrown away with the type-ahead."""
-        deadline = time.monotonic() + timeout
-        while not os.path.exists(self.status_file):
-            if time.monotonic() > deadline:
-                raise AssertionError("the program did not end; the screen:\n"
-                                     + self.screen().dump())
-            self.keys("x")
-            time.sleep(0.2)
-        return self.exit_status()
+        return self.press_until_ended("x", 0.2, "the program did not end")
 
     def program_pid(self):
         """The command's process: the child of the small shell."""
@@ -433,12 +429,7 @@ class MainMenu(Journey):
         row, column = screen.find("File not found in module VRXU     at address ")
         self.assertEqual((row, column), (2, 1))
         self.assertRegex(screen.text(2), r"at address [0-9A-F]{4}:[0-9A-F]{4}\s*$")
-        # Keys during the report's short pause are thrown away: press until one is taken.
-        deadline = time.monotonic() + 10
-        while not os.path.exists(t.status_file) and time.monotonic() < deadline:
-            t.keys("Space")
-            time.sleep(0.1)
-        self.assertEqual(t.exit_status(), 1)
+        self.assertEqual(t.end_report(), 1)
         t.wait_text("vrxu: USED.DAT: File not found")
         self.assertFalse(os.path.exists(self.path("USED.DAT")))
 
@@ -1530,11 +1521,7 @@ class HostileSurroundings(Journey):
         os.symlink("/dev/tty", self.path("USED.DAT"))
         t = self.start()
         t.wait_text("Path/File access error in module VRXU")
-        deadline = time.monotonic() + 10
-        while not os.path.exists(t.status_file) and time.monotonic() < deadline:
-            t.keys("Space")
-            time.sleep(0.1)
-        self.assertEqual(t.exit_status(), 1)
+        self.assertEqual(t.end_report(), 1)
 
     def test_no_color_means_no_colour_and_prompts_in_reverse_video(self):
         t = self.start(env={"NO_COLOR": "1"})
