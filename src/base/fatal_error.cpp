@@ -62,4 +62,9 @@ const char* fileErrorMessage(int error, FileAction action) {
   }
 }
 
+FatalError fileError(int error, FileAction action, std::string fileName, CodeLocation where) {
+  return FatalError(fileErrorMessage(error, action), std::move(fileName), where)
+      .withDetail(std::strerror(error));
+}
+
 }  // namespace vrxu

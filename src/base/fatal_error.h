@@ -48,6 +48,8 @@ class FatalError : public std::runtime_error {
 
   const std::string& message() const { return message_; }
   const std::string& fileName() const { return fileName_; }
+  // The line of the file where the record that could not be read begins; 0: none.
+  int line() const { return line_; }
   CodeLocation where() const { return where_; }
   // What the line on standard error adds to the message (the screen shows only the
   // message): which value was wrong, and what it held. Often empty.
@@ -55,13 +57,18 @@ class FatalError : public std::runtime_error {
 
   // The same failure, told as coming from the file `fileName` (a value read from it).
   FatalError inFile(std::string fileName) const {
-    FatalError error(message_, std::move(fileName), where_);
-    error.detail_ = detail_;
+    FatalError error = *this;
+    error.fileName_ = std::move(fileName);
     return error;
   }
   FatalError withDetail(std::string detail) const {
     FatalError error = *this;
     error.detail_ = std::move(detail);
+    return error;
+  }
+  FatalError atLine(int line) const {
+    FatalError error = *this;
+    error.line_ = line;
     return error;
   }
 
@@ -70,6 +77,7 @@ class FatalError : public std::runtime_error {
   std::string fileName_;
   CodeLocation where_;
   std::string detail_;
+  int line_ = 0;
 };
 
 // Thrown when SIGTERM, SIGHUP or SIGINT arrived, at the next point where the program
@@ -93,10 +101,17 @@ inline constexpr const char* kDiskMediaError = "Disk-media error";
 inline constexpr const char* kDeviceIoError = "Device I/O error";
 inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kOverflow = "Overflow";
+inline constexpr const char* kOutOfMemory = "Out of memory";
 }  // namespace messages
 
 // What a failed file operation tells the user: the message for an errno.
 enum class FileAction { kOpenForReading, kOpenForWriting, kRead, kWrite };
 const char* fileErrorMessage(int error, FileAction action);
+
+// The failure of a file operation on `fileName` with `error`: the message for it, and
+// as the detail the cause as the system gives it ("Read-only file system"), in the
+// system's own words whatever the user's language.
+FatalError fileError(int error, FileAction action, std::string fileName,
+                     CodeLocation where = VRXU_HERE);
 
 }  // namespace vrxu

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <version>
@@ -187,38 +188,66 @@ float radixValue(std::string_view digits, int base) {
   return checkedFloat(value);
 }
 
+// The power of ten of the leading digit of a decimal number text ([sign] digits
+// [. digits] [e [sign] digits]): 0 for 1 to 9.99, -1 for .1 to .99, 400 for a 1 with
+// 400 zeros behind it. It tells a number too large for a float from one too small,
+// whatever the text looks like. Nothing when every digit is 0.
+std::optional<long> leadingPower(const std::string& number) {
+  std::size_t i = number[0] == '+' || number[0] == '-' ? 1 : 0;
+  long power = 0;
+  bool found = false;
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+    if (found) ++power;
+    found = found || number[i] != '0';
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+      if (!found) --power;
+      found = found || number[i] != '0';
+    }
+  }
+  if (!found) return std::nullopt;
+  if (i < number.size() && number[i] == 'e') {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    long exponent = 0;
+    for (; i < number.size(); ++i) {
+      exponent = std::min(exponent * 10 + (number[i] - '0'), 1L << 30);  // far beyond any float
+    }
+    power += negative ? -exponent : exponent;
+  }
+  return power;
+}
+
 // The nearest float to a decimal number text ([sign] digits [. digits] [e [sign] digits]),
-// read the same way in every locale. Too large a magnitude is "Overflow"; too small a
-// one becomes 0.
+// read the same way in every locale and with every standard library. Beyond the
+// single-precision range, the number's own power of ten decides: too large a magnitude
+// is "Overflow", too small a one becomes the nearest float (0 below the smallest).
 float decimalToFloat(const std::string& number) {
+  float value = 0;
+  bool outOfRange = false;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const char* first = number.data();
   const char* last = first + number.size();
   const bool negative = *first == '-';
   if (*first == '+' || *first == '-') ++first;  // from_chars takes no plus sign
-  float value = 0;
-  const std::from_chars_result read = std::from_chars(first, last, value);
-  if (read.ec == std::errc::result_out_of_range) {
-    double wide = 0;
-    const std::from_chars_result readWide = std::from_chars(first, last, wide);
-    const bool tooLarge =
-        readWide.ec == std::errc{} ? std::fabs(wide) > 1 : number.find("e-") == std::string::npos;
-    if (tooLarge) throw FatalError(messages::kOverflow);
-    value = 0;
-  }
-  return negative ? -value : value;
+  outOfRange = std::from_chars(first, last, value).ec == std::errc::result_out_of_range;
+  if (negative) value = -value;
 #else
   // A standard library without from_chars for floats: a stream in the classic locale,
-  // which reads the same bytes whatever the program's locale. Out of range, it fails
-  // with the nearest value it could make: beyond the largest float, or below the
-  // smallest (which reads as that value, or 0).
+  // which reads the same bytes whatever the program's locale, and fails out of range.
   std::istringstream in(number);
   in.imbue(std::locale::classic());
-  float value = 0;
   in >> value;
-  if (in.fail() && !(std::fabs(value) <= 1)) throw FatalError(messages::kOverflow);
-  return value;
+  outOfRange = in.fail();
 #endif
+  if (outOfRange || !std::isfinite(value)) {
+    const std::optional<long> power = leadingPower(number);
+    if (power && *power >= 0) throw FatalError(messages::kOverflow);
+    return std::isfinite(value) ? value : 0.0f;  // the nearest float: a tiny one, or 0
+  }
+  return value;
 }
 
 }  // namespace

@@ -188,29 +188,59 @@ TEST(NumberText, WholeNumbersArePlainAndReadBackExactly) {
 }
 
 TEST(NumberField, Forms) {
+  const std::string zeros(400, '0');
   const struct {
-    const char* bytes;
+    std::string bytes;
     float value;
   } cases[] = {
-      {"3", 3},        {"3.0", 3},     {"+3", 3},
-      {"3E0", 3},      {"30E-1", 3},   {"3abc", 3},
-      {"abc", 0},      {"", 0},        {"\"3\"", 0},
-      {"-2.5", -2.5f}, {".5", 0.5f},   {"5.", 5},
-      {"1D2", 100},    {"1d-1", 0.1f}, {"2e+1", 20},
-      {"3E", 3},       {"3E+", 3},     {"1.2.3", 1.2f},
-      {"-", 0},        {".", 0},       {"\t4\n2", 42},
-      {"3!", 3},       {"3#", 3},      {"7%", 7},
-      {"7&", 7},       {"&H1F", 31},   {"&hff", 255},
-      {"&O17", 15},    {"&17", 15},    {"&H", 0},
-      {"&18", 1},      {"1e-50", 0},   {"16777217", 16777216},
+      {"3", 3},
+      {"3.0", 3},
+      {"+3", 3},
+      {"3E0", 3},
+      {"30E-1", 3},
+      {"3abc", 3},
+      {"abc", 0},
+      {"", 0},
+      {"\"3\"", 0},
+      {"-2.5", -2.5f},
+      {".5", 0.5f},
+      {"5.", 5},
+      {"1D2", 100},
+      {"1d-1", 0.1f},
+      {"2e+1", 20},
+      {"3E", 3},
+      {"3E+", 3},
+      {"1.2.3", 1.2f},
+      {"-", 0},
+      {".", 0},
+      {"\t4\n2", 42},
+      {"3!", 3},
+      {"3#", 3},
+      {"7%", 7},
+      {"7&", 7},
+      {"&H1F", 31},
+      {"&hff", 255},
+      {"&O17", 15},
+      {"&17", 15},
+      {"&H", 0},
+      {"&18", 1},
+      {"1e-50", 0},
+      {"16777217", 16777216},
+      // Too small for a float, however it is written: 0, never "Overflow".
+      {"." + zeros + "1", 0},
+      {"-0." + zeros + "1", 0},
+      {"0." + zeros + "1E+3", 0},
+      {"1" + zeros + "E-400", 1},
+      {"1E-40", 1e-40f},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumberField(c.bytes), c.value) << c.bytes;
 }
 
 TEST(NumberField, BeyondSinglePrecisionIsOverflow) {
-  for (const char* bytes : {"1E39", "-4e38",
-                            "&H"
-                            "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}) {
+  const std::string zeros(400, '0');
+  for (const std::string& bytes :
+       {std::string("1E39"), std::string("-4e38"), "1" + zeros, "." + zeros + "1E+500",
+        std::string("&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF")}) {
     EXPECT_EQ(testing::failureOf([&] { parseNumberField(bytes); }), "Overflow") << bytes;
   }
 }

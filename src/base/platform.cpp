@@ -65,4 +65,12 @@ std::span<const int> moreEndingSignals() {
 
 int lockWithoutWaiting(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 
+timespec modifiedTime(const struct stat& info) {
+#if defined(__APPLE__)
+  return info.st_mtimespec;
+#else
+  return info.st_mtim;
+#endif
+}
+
 }  // namespace vrxu::platform

@@ -3,6 +3,9 @@
 // no other file needs a guard. It owns nothing.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <span>
 
 namespace vrxu::platform {
@@ -23,5 +26,8 @@ std::span<const int> moreEndingSignals();
 // An exclusive lock on the open file or folder `fd`, without waiting: returns 0, or -1
 // with errno set (EWOULDBLOCK when another program holds it).
 int lockWithoutWaiting(int fd);
+
+// When the file was last written, to the nanosecond where the system keeps it.
+timespec modifiedTime(const struct stat& info);
 
 }  // namespace vrxu::platform

@@ -2,6 +2,7 @@
 
 #include "console/colours.h"
 #include "console/keys.h"
+#include "puzzles/game_files.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 
@@ -27,6 +28,7 @@ void showHelp(Console& console, FileSystem& fs) {
   const FileBytes bytes = readWholeFile(fs, kHelpFile);
   RecordReader file(bytes.view(), kHelpFile);
   while (!file.atEnd()) {
+    file.startRecord();
     const float number = file.readNumber();
     const std::string text = file.readText();
     if (number == 1.0f) {

@@ -8,8 +8,6 @@
 
 namespace vrxu {
 
-inline constexpr const char* kHelpFile = "VRXHU.DAT";
-
 // Leaves the scroll region at rows 1 to 25, the screen clear, colours 14 on 8.
 void showHelp(Console& console, FileSystem& fs);
 

@@ -20,13 +20,17 @@ void clearAllPuzzles(GameState& state, FileSystem& fs) {
   // The position of the next user puzzle first, so that it never points into erased
   // puzzles: should the puzzle file then fail to be written, a position of 0 is
   // harmless. The main game program reads neither before the editor ends.
+  // Nothing changes unless the puzzles can be erased: the puzzle file and its backup
+  // are known to be replaceable before the game state is written.
+  const std::optional<FileBytes> old = puzzleFileBeforeClearing(fs);
   GameState cleared = state;
   cleared.userPuzzlePosition = 0;
   saveGameState(cleared, fs);
   state = cleared;
   const int slots = slotsFor(state.slotCount);
   RecordWriter file(fs, kPuzzleFile);
-  file.keepOldAs(kPuzzleBackup);  // one level of undo
+  file.keepOldAs(kPuzzleBackup);     // one level of undo,
+  if (old) file.unlessSameAs(*old);  // unless the puzzles are erased already
   for (int n = 1; n <= slots; ++n) writeBlankRecord(file, n);
   file.close();
 }

@@ -15,9 +15,11 @@ void confirmClearAll(Console& console, GameState& state, FileSystem& fs);
 
 // Value 2 of the game state becomes 0 and USED.DAT is rewritten with it; then
 // ZAZADE.DAT becomes one blank record per slot, numbered 1 upwards, whatever it held,
-// and the puzzles it held are kept as ZAZADE.BAK.
-// A failure to write USED.DAT changes nothing; a failure to write ZAZADE.DAT leaves
-// the puzzles as they were, with the position 0.
+// and the puzzles it held are kept as ZAZADE.BAK (a file that holds just those blank
+// records already stays as it stands, and so does its backup).
+// A puzzle file or backup that cannot be replaced changes nothing, nor does a failure
+// to write USED.DAT; a failure while writing ZAZADE.DAT leaves the puzzles as they
+// were, with the position 0.
 void clearAllPuzzles(GameState& state, FileSystem& fs);
 
 }  // namespace vrxu

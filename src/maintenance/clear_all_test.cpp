@@ -1,6 +1,7 @@
 #include "maintenance/clear_all.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/fatal_error.h"
 #include "console/keys.h"
@@ -124,22 +125,29 @@ TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
 
 // USED.DAT is written first, with the position 0, then ZAZADE.DAT: the position never
 // points into erased puzzles, and a failure of either write leaves the puzzles whole.
+// Before either, ZAZADE.DAT and its backup are known to be replaceable: a clear-all
+// that cannot erase the puzzles changes neither file.
 TEST_F(ClearAll, TheGameStateIsWrittenFirst) {
   folder.writeGameState(2000, 5);
   const std::string oldPuzzles = folder.read("ZAZADE.DAT");
   const std::string oldState = folder.read("USED.DAT");
+  using Op = FailingFileSystem::Op;
+  enum Written { kNeither, kGameState };
   const struct {
-    FailingFileSystem::Op op;
+    Op op;
     int error;
-    int nth;  // 1: the write of USED.DAT, 2: the write of ZAZADE.DAT
+    int nth;
+    Written written;
     const char* message;
   } cases[] = {
-      {FailingFileSystem::Op::kWrite, ENOSPC, 1, "Disk full"},
-      {FailingFileSystem::Op::kMkostemp, EROFS, 1, "Permission denied"},
-      {FailingFileSystem::Op::kRename, EIO, 1, "Device I/O error"},
-      {FailingFileSystem::Op::kWrite, ENOSPC, 2, "Disk full"},
-      {FailingFileSystem::Op::kMkostemp, EROFS, 2, "Permission denied"},
-      {FailingFileSystem::Op::kRename, EIO, 2, "Device I/O error"},
+      {Op::kMkostemp, EROFS, 1, kNeither, "Permission denied"},  // can ZAZADE.DAT be replaced?
+      {Op::kWrite, ENOSPC, 1, kNeither, "Disk full"},            // USED.DAT
+      {Op::kMkostemp, EROFS, 2, kNeither, "Permission denied"},
+      {Op::kRename, EIO, 1, kNeither, "Device I/O error"},
+      {Op::kWrite, ENOSPC, 2, kGameState, "Disk full"},  // ZAZADE.DAT
+      {Op::kMkostemp, EROFS, 3, kGameState, "Permission denied"},
+      {Op::kRename, EIO, 2, kGameState, "Device I/O error"},  // its backup
+      {Op::kRename, EIO, 3, kGameState, "Device I/O error"},
   };
   for (const auto& c : cases) {
     folder.write("USED.DAT", oldState);
@@ -148,8 +156,12 @@ TEST_F(ClearAll, TheGameStateIsWrittenFirst) {
     failing.failCall(c.op, c.error, c.nth);
     EXPECT_EQ(failureOf([&] { clearAllPuzzles(read, failing); }), c.message);
     EXPECT_EQ(folder.read("ZAZADE.DAT"), oldPuzzles);
+    if (folder.exists("ZAZADE.BAK")) {
+      EXPECT_EQ(folder.read("ZAZADE.BAK"), oldPuzzles);
+    }
+    ::unlink("ZAZADE.BAK");
     EXPECT_EQ(folder.fileCount(), 2);
-    if (c.nth == 1) {
+    if (c.written == kNeither) {
       EXPECT_EQ(folder.read("USED.DAT"), oldState);
       EXPECT_EQ(read.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";
     } else {
@@ -157,6 +169,52 @@ TEST_F(ClearAll, TheGameStateIsWrittenFirst) {
       EXPECT_EQ(read.userPuzzlePosition, 0.0f);
     }
   }
+}
+
+TEST_F(ClearAll, PuzzlesThatCannotBeErasedLeaveTheGameStateAsItWas) {
+  folder.writeGameState(2, 5);
+  const std::string oldState = folder.read("USED.DAT");
+  const std::string oldPuzzles = folder.read("ZAZADE.DAT");
+  const struct {
+    const char* what;
+    void (*prepare)();
+    const char* file;
+    const char* detail;
+  } cases[] = {
+      {"a read-only puzzle file", [] { ::chmod("ZAZADE.DAT", 0444); }, "ZAZADE.DAT",
+       "its mode r--r--r-- forbids writing"},
+      {"a folder where the backup is due", [] { ::mkdir("ZAZADE.BAK", 0755); }, "ZAZADE.BAK",
+       "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    c.prepare();
+    GameState read = loadGameState(fs);
+    const auto error = testing::fatalErrorOf([&] { clearAllPuzzles(read, fs); });
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->message(), "Path/File access error") << c.what;
+    EXPECT_EQ(error->fileName(), c.file) << c.what;
+    EXPECT_EQ(error->detail(), c.detail) << c.what;
+    EXPECT_EQ(folder.read("USED.DAT"), oldState) << c.what;
+    EXPECT_EQ(read.userPuzzlePosition, 5.0f) << c.what;
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), oldPuzzles) << c.what;
+    ::chmod("ZAZADE.DAT", 0644);
+    ::rmdir("ZAZADE.BAK");
+  }
+}
+
+// Erasing puzzles that are erased already replaces nothing: the undo of the first
+// clear-all survives the second.
+TEST_F(ClearAll, ASecondClearKeepsTheUndoOfTheFirst) {
+  folder.writeGameState(2, 5);
+  clearAllPuzzles(state, fs);
+  EXPECT_EQ(folder.puzzleLines(), blanks(2));
+  EXPECT_EQ(folder.puzzleLines(), blanks(2));
+  const std::string undo = folder.read("ZAZADE.BAK");
+  EXPECT_EQ(undo, kFilled + "\r\n" + kFilled + "\r\n");
+  clearAllPuzzles(state, fs);
+  EXPECT_EQ(folder.read("ZAZADE.BAK"), undo);
+  EXPECT_EQ(folder.puzzleLines(), blanks(2));
+  EXPECT_EQ(state.userPuzzlePosition, 0.0f);
 }
 
 }  // namespace

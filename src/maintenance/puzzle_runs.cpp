@@ -6,9 +6,7 @@
 #include "entry/yes_no.h"
 #include "maintenance/apply_entry.h"
 #include "puzzles/puzzle_file.h"
-#include "records/file_bytes.h"
 #include "records/record_writer.h"
-#include "records/safe_writer.h"
 
 namespace vrxu {
 
@@ -26,20 +24,10 @@ bool wantsChange(Console& console) {
   return yes;
 }
 
-// The table of a run that can finish: every record it can reach is readable, and the
-// file can be replaced. Both are known before the first key, so no typed work meets a
-// refusal at the end.
-PuzzleTable startRun(const GameState& state, FileSystem& fs) {
-  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
-  table.requireReadable();
-  SafeWriter::checkReplaceable(fs, kPuzzleFile);
-  return table;
-}
-
 // The walk both runs share; they differ in which slots they offer and how they ask.
 void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
-  PuzzleTable table = startRun(state, fs);
-  Backup backup = Backup::kKeepTheOldFile;  // until the run's first write
+  PuzzleTable table = openPuzzleRun(fs, state.slotCount);
+  Backup backup = Backup::kKeepTheOldFile;  // until the run's first change of the file
   while (table.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
     if (table.nextIsFree() != (offered == Offered::kFree)) {
@@ -56,10 +44,7 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     if (record.number == table.slotCount()) break;
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
-    if (changed) {
-      finishRun(table, fs, backup);
-      backup = Backup::kNone;
-    }
+    if (changed && finishRun(table, fs, backup)) backup = Backup::kNone;
     console.placeCursor(21, 25);
     console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
                                                 : "Change More Puzzles?  y/n");
@@ -78,11 +63,12 @@ void changePuzzles(Console& console, const GameState& state, FileSystem& fs) {
   runOverFile(console, state, fs, Offered::kFilled);
 }
 
-void finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup) {
+bool finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup) {
   RecordWriter file(fs, kPuzzleFile);
   if (backup == Backup::kKeepTheOldFile) file.keepOldAs(kPuzzleBackup);
+  file.unlessSameAs(table.bytes());
   table.writeFile(file);
-  file.close();
+  return file.close();
 }
 
 }  // namespace vrxu

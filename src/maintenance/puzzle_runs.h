@@ -24,13 +24,15 @@ void addPuzzles(Console& console, const GameState& state, FileSystem& fs);
 // "Change More Puzzles?  y/n".
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs);
 
-// How a write of ZAZADE.DAT treats the file it replaces: the first write of a run
-// keeps it as ZAZADE.BAK, the saves after it do not (the backup holds the file as it
-// was before the run).
+// How a write of ZAZADE.DAT treats the file it replaces: until the run has changed the
+// file, a write keeps it as ZAZADE.BAK; the saves after that do not (the backup holds
+// the file as it was before the first change of the run).
 enum class Backup { kKeepTheOldFile, kNone };
 
 // ZAZADE.DAT replaced by what the table holds (PuzzleTable's writeFile): the end of
-// every run, and the save after each changed puzzle. Draws nothing.
-void finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup);
+// every run, and the save after each changed puzzle. When that is byte for byte the
+// file as the run read it (and the file is still so), the file and its backup stay as
+// they stand. Returns whether the file was replaced. Draws nothing.
+bool finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup);
 
 }  // namespace vrxu

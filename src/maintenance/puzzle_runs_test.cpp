@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,23 +85,45 @@ class PuzzleRuns : public ::testing::Test {
 struct Writer {
   const char* what;
   Lines keys;
-  bool reads;      // whether it reads the file before it writes it
-  int writeClose;  // which close is the one of the file written
+  bool stopsUnread;  // whether a file it cannot read stops it before it writes
+  // Which call of each operation is the one of the new ZAZADE.DAT: a run reads the
+  // file, then makes and closes a temporary file to know that it can replace it; a
+  // clear-all does the same, then writes USED.DAT first.
+  std::map<FailingFileSystem::Op, int> nthOfTheWrite;
   void (*run)(Console&, GameState&, FileSystem&);
 };
+using Op = FailingFileSystem::Op;
 const Writer kWriters[] = {
-    // A run closes the file it read, then its check that the file can be replaced.
     {"add",
      {"\r", "\r", "\r", "\r", "\r"},
      true,
-     3,
+     {{Op::kMkostemp, 2},
+      {Op::kFchmod, 1},
+      {Op::kWrite, 1},
+      {Op::kFsync, 1},
+      {Op::kClose, 3},
+      {Op::kRename, 2}},
      [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
     {"change",
      {"n", "n"},
      true,
-     3,
+     {{Op::kMkostemp, 2},
+      {Op::kFchmod, 1},
+      {Op::kWrite, 1},
+      {Op::kFsync, 1},
+      {Op::kClose, 3},
+      {Op::kRename, 2}},
      [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
-    {"clear", {}, false, 1, [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
+    {"clear",
+     {},
+     false,
+     {{Op::kMkostemp, 3},
+      {Op::kFchmod, 2},
+      {Op::kWrite, 2},
+      {Op::kFsync, 3},
+      {Op::kClose, 5},
+      {Op::kRename, 3}},
+     [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
 };
 
 const Lines kNothingTyped = {"\r", "\r", "\r", "\r", "\r"};
@@ -189,8 +212,13 @@ TEST_F(PuzzleRuns, EveryWayToTheEndRewritesTheFile) {
     add(c.slots, c.keys);
     EXPECT_EQ(shownNumbers(), c.shown) << c.what;
     EXPECT_EQ(folder.puzzleLines(), c.written) << c.what;
-    EXPECT_EQ(folder.read("ZAZADE.BAK"), before) << c.what;  // one level of undo
-    EXPECT_EQ(folder.fileCount(), 2) << c.what;
+    if (folder.read("ZAZADE.DAT") != before) {
+      EXPECT_EQ(folder.read("ZAZADE.BAK"), before) << c.what;  // one level of undo
+    } else {
+      EXPECT_FALSE(folder.exists("ZAZADE.BAK")) << c.what;  // nothing to undo
+    }
+    ::unlink("ZAZADE.BAK");
+    EXPECT_EQ(folder.fileCount(), 1) << c.what;
   }
 }
 
@@ -366,6 +394,53 @@ TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
   EXPECT_EQ(folder.read("ZAZADE.BAK"), original);
 }
 
+// A run that leaves the file as it stands keeps the undo of the run before it: the
+// file is not replaced and the backup stays. The first change of a run makes it.
+TEST_F(PuzzleRuns, OnlyAChangeReplacesTheBackup) {
+  const struct {
+    const char* what;
+    Run run;
+    Lines keys;
+    bool changes;
+  } cases[] = {
+      {"an add run whose entry leaves the slot as it was",
+       addPuzzles,
+       {"\r", "\r", "\r", "\r", "\r", "n"},
+       false},
+      {"a change run answered n, n", changePuzzles, {"n", "n"}, false},
+      {"a change run through every slot", changePuzzles, {"n", "y", "n"}, false},
+      {"a change run that types the same clue",
+       changePuzzles,
+       {"y", "CLUE", "\r", "\r", "\r", "\r", "\r", "n"},
+       false},
+      {"an entry left as it was, then a change",
+       addPuzzles,
+       {"\r", "\r", "\r", "\r", "\r", "y", "\r", "Q", "\r", "\r", "\r", "\r", "n"},
+       true},
+  };
+  const Lines file = {free(1), filled("A", 2), free(3), filled("B", 4)};
+  for (const auto& c : cases) {
+    folder.writePuzzles(file);
+    const std::string before = folder.read("ZAZADE.DAT");
+    folder.write("ZAZADE.BAK", "the puzzles before the last clear");
+    struct stat old;
+    ASSERT_EQ(::stat("ZAZADE.DAT", &old), 0);
+    terminal = ScriptedTerminal();
+    runWith(4, c.keys, c.run);
+    struct stat now;
+    ASSERT_EQ(::stat("ZAZADE.DAT", &now), 0);
+    if (c.changes) {
+      EXPECT_NE(folder.read("ZAZADE.DAT"), before) << c.what;
+      EXPECT_EQ(folder.read("ZAZADE.BAK"), before) << c.what;
+    } else {
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), before) << c.what;
+      EXPECT_EQ(now.st_ino, old.st_ino) << c.what << ": replaced by the same bytes";
+      EXPECT_EQ(folder.read("ZAZADE.BAK"), "the puzzles before the last clear") << c.what;
+    }
+    EXPECT_EQ(folder.fileCount(), 2) << c.what;
+  }
+}
+
 TEST_F(PuzzleRuns, ASignalDuringTheSaveLetsItFinishThenEndsTheRun) {
   folder.writePuzzles({free(1), free(2)});
   state.slotCount = 2;
@@ -408,8 +483,28 @@ TEST_F(PuzzleRuns, ARunThatCannotFinishSaysSoBeforeAnythingIsShown) {
       {"a number beyond single precision", free(1) + "\r\n\"A\",\"\",\"\",\"\",\"\",1E+39,\"\"\r\n",
        false, "Overflow"},
   };
+  // A folder where the backup is due: the old file could never take its name.
+  ASSERT_EQ(::mkdir("ZAZADE.BAK", 0755), 0);
   for (const Writer& writer : kWriters) {
-    if (!writer.reads) continue;
+    folder.write("ZAZADE.DAT", free(1) + "\r\n" + filled("a", 2) + "\r\n");
+    const std::string used = GameFolder::gameStateLine(2, 5) + "\r\n";
+    folder.write("USED.DAT", used);
+    GameState read = loadGameState(fs);
+    terminal = ScriptedTerminal();
+    const auto error = testing::fatalErrorOf([&] { writer.run(console, read, fs); });
+    ASSERT_TRUE(error) << writer.what;
+    EXPECT_EQ(error->message(), "Path/File access error") << writer.what;
+    EXPECT_EQ(error->fileName(), "ZAZADE.BAK") << writer.what;
+    EXPECT_EQ(error->detail(), "it is a folder") << writer.what;
+    EXPECT_TRUE(terminal.frames().empty()) << writer.what;
+    EXPECT_EQ(folder.read("ZAZADE.DAT"), free(1) + "\r\n" + filled("a", 2) + "\r\n");
+    EXPECT_EQ(folder.read("USED.DAT"), used) << writer.what;
+    EXPECT_EQ(read.userPuzzlePosition, 5.0f) << writer.what;
+  }
+  ::rmdir("ZAZADE.BAK");
+  ::unlink("USED.DAT");
+  for (const Writer& writer : kWriters) {
+    if (!writer.stopsUnread) continue;
     for (const auto& c : cases) {
       folder.write("ZAZADE.DAT", c.bytes);
       ::chmod("ZAZADE.DAT", c.readOnly ? 0444 : 0644);
@@ -437,7 +532,6 @@ TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
 }
 
 TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
-  using Op = FailingFileSystem::Op;
   const struct {
     Op op;
     int error;
@@ -456,18 +550,25 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
   };
   const std::string old = filled("abc", 1) + "\r\n" + free(2) + "\r\n";
   for (const Writer& writer : kWriters) {
-    const bool reads = writer.reads;
     for (const auto& step : steps) {
-      if ((step.op == Op::kOpen || step.op == Op::kRead) && !reads) continue;
+      if ((step.op == Op::kOpen || step.op == Op::kRead) && !writer.stopsUnread) continue;
       folder.write("ZAZADE.DAT", old);
       FailingFileSystem failing;
-      failing.failCall(step.op, step.error, step.op == Op::kClose ? writer.writeClose : step.nth);
+      const auto nth = writer.nthOfTheWrite.find(step.op);
+      failing.failCall(step.op, step.error,
+                       nth == writer.nthOfTheWrite.end() ? step.nth : nth->second);
       terminal = ScriptedTerminal();
       press(writer.keys);
       state.slotCount = 2;
       EXPECT_EQ(failureOf([&] { writer.run(console, state, failing); }), step.message)
           << writer.what << " " << static_cast<int>(step.op);
       EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << writer.what << " " << static_cast<int>(step.op);
+      // A failure after the backup was made leaves it whole, as the file it keeps.
+      if (folder.exists("ZAZADE.BAK")) {
+        EXPECT_EQ(folder.read("ZAZADE.BAK"), old);
+      }
+      ::unlink("ZAZADE.BAK");
+      ::unlink("USED.DAT");  // a clear-all writes it first
       EXPECT_EQ(folder.fileCount(), 1) << writer.what << " " << static_cast<int>(step.op);
     }
   }

@@ -12,6 +12,7 @@ GameState loadGameState(FileSystem& fs) {
   const FileBytes bytes = readWholeFile(fs, kGameStateFile);
   RecordReader file(bytes.view(), kGameStateFile);
   GameState state;
+  file.startRecord();
   state.value1 = file.readNumber();
   state.userPuzzlePosition = file.readNumber();
   state.value3 = file.readText();

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "puzzles/game_files.h"
 #include "records/file_system.h"
 
 namespace vrxu {
-
-inline constexpr const char* kGameStateFile = "USED.DAT";
 
 struct GameState {
   float value1 = 0;

@@ -2,9 +2,29 @@
 
 #include <string_view>
 
+#include "base/fatal_error.h"
+#include "records/safe_writer.h"
+
 namespace vrxu {
 
+PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount) {
+  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, slotCount);
+  table.requireReadable();
+  SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
+  return table;
+}
+
+std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs) {
+  SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
+  try {
+    return readWholeFile(fs, kPuzzleFile);
+  } catch (const FatalError&) {
+    return std::nullopt;  // missing or unreadable: replaced without comparing
+  }
+}
+
 void readRecord(RecordReader& reader, PuzzleRecord& record) {
+  reader.startRecord();
   reader.readText(record.line1);
   reader.readText(record.line2);
   reader.readText(record.line3);

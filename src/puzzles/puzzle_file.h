@@ -1,18 +1,30 @@
 // The user puzzle file ZAZADE.DAT: one record line per slot, in slot order, each the
 // five texts of a PuzzleRecord, its number and an empty trailing text. How one record
-// is read from it and written to it; PuzzleTable stages a whole run.
+// is read from it and written to it, and how a run or a clear-all finds it before it
+// changes anything; PuzzleTable stages a whole run.
 #pragma once
 
+#include <optional>
+
+#include "puzzles/game_files.h"
 #include "puzzles/puzzle_record.h"
+#include "puzzles/puzzle_table.h"
+#include "records/file_bytes.h"
+#include "records/file_system.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
 namespace vrxu {
 
-inline constexpr const char* kPuzzleFile = "ZAZADE.DAT";
-// The puzzle file as it was before the last run or clear-all replaced it, beside it:
-// one level of undo for the player. The main game program never reads it.
-inline constexpr const char* kPuzzleBackup = "ZAZADE.BAK";
+// The puzzle file as a run finds it before its first key: read whole, every record the
+// run can reach readable, and the file and its backup replaceable, so that no typed
+// work meets a refusal at the end. Throws the FatalError the run would meet.
+PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount);
+
+// The puzzle file before a clear-all changes anything: it and its backup must be
+// replaceable (else FatalError, and nothing has changed). Returns its bytes where it
+// can be read, so that a clear-all of a file already blank replaces nothing.
+std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs);
 
 // The next seven fields (five texts, a number, a text) into `record`, whose storage
 // is reused; the trailing text is dropped.

@@ -41,6 +41,8 @@ class PuzzleTable {
   // The slot count as the game state gives it: a run compares it exactly with each
   // record's own number, and the puzzle screen shows it.
   float slotCount() const { return slotCount_; }
+  // The file as the run read it.
+  const FileBytes& bytes() const { return bytes_; }
   int slots() const { return slots_; }
   int currentSlot() const { return current_; }
 

@@ -5,12 +5,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "base/fatal_error.h"
 #include "base/paths.h"
+#include "base/platform.h"
 #include "records/file_names.h"
 
 namespace vrxu {
+
+FileIdentity FileIdentity::of(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, platform::modifiedTime(info)};
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+namespace {
+
+// Storage for `size` bytes, or "Out of memory" for the file `name`.
+std::unique_ptr<char[]> storageFor(std::size_t size, const std::string& name) {
+  std::unique_ptr<char[]> storage(new (std::nothrow) char[size]);
+  if (storage == nullptr) throw FatalError(messages::kOutOfMemory, name);
+  return storage;
+}
+
+}  // namespace
 
 FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   const std::string path = findFileName(fs, name);
@@ -24,7 +46,7 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
         fs.lstat(folderOf(path).c_str(), &info) != 0) {
       error = ENOTDIR;  // a folder in the name is missing
     }
-    throw FatalError(fileErrorMessage(error, FileAction::kOpenForReading), name);
+    throw fileError(error, FileAction::kOpenForReading, name);
   }
   // The descriptor is closed on every way out, an allocation that fails included.
   struct Closer {
@@ -34,21 +56,22 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   } closer{fs, fd};
 
   struct stat info;
-  int error = 0;
-  if (fs.fstat(fd, &info) != 0) {
-    error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    error = EACCES;  // a folder, a device, a FIFO: not a data file
+  if (fs.fstat(fd, &info) != 0) throw fileError(errno, FileAction::kRead, name);
+  if (!S_ISREG(info.st_mode)) {  // a folder, a device, a FIFO: not a data file
+    throw FatalError(messages::kAccessError, name)
+        .withDetail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   }
   FileBytes bytes;
+  bytes.identity = FileIdentity::of(info);
   // A buffer of the file's size (left uninitialised: the read fills it), grown should
   // the file grow meanwhile.
-  std::size_t capacity = error == 0 ? static_cast<std::size_t>(info.st_size) + 1 : 0;
-  bytes.storage.reset(new char[capacity]);
-  while (error == 0) {
+  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+  bytes.storage = storageFor(capacity, name);
+  int error = 0;
+  for (;;) {
     if (bytes.size == capacity) {
       const std::size_t grown = capacity * 2 + 4096;
-      std::unique_ptr<char[]> larger(new char[grown]);
+      std::unique_ptr<char[]> larger = storageFor(grown, name);
       std::memcpy(larger.get(), bytes.storage.get(), bytes.size);
       bytes.storage = std::move(larger);
       capacity = grown;
@@ -59,11 +82,7 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
     if (got <= 0) break;
     bytes.size += static_cast<std::size_t>(got);
   }
-  if (error != 0) {
-    throw FatalError(
-        fileErrorMessage(error, error == EACCES ? FileAction::kOpenForReading : FileAction::kRead),
-        name);
-  }
+  if (error != 0) throw fileError(error, FileAction::kRead, name);
   return bytes;
 }
 

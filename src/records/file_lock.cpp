@@ -17,7 +17,7 @@ namespace {
 std::string realPathOf(FileSystem& fs, const std::string& fileName) {
   std::string target = findFileName(fs, fileName);
   if (!followLinks(fs, target)) {
-    throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), fileName);
+    throw fileError(errno, FileAction::kOpenForWriting, fileName);
   }
   return target;
 }
@@ -27,7 +27,7 @@ std::string realPathOf(FileSystem& fs, const std::string& fileName) {
 FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
   const std::string folder = folderOf(realPathOf(fs, fileName));
   const int fd = fs.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), fileName);
+  if (fd < 0) throw fileError(errno, FileAction::kOpenForWriting, fileName);
   if (fs.lock(fd) != 0) {
     const int error = errno;
     fs.close(fd);
@@ -36,7 +36,7 @@ FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
       throw FatalError(messages::kPermissionDenied, fileName)
           .withDetail("another editor is working in this game folder");
     }
-    throw FatalError(fileErrorMessage(error, FileAction::kOpenForWriting), fileName);
+    throw fileError(error, FileAction::kOpenForWriting, fileName);
   }
   fd_ = fd;  // from here on the destructor releases it
 }

@@ -26,6 +26,16 @@ std::string findFileName(FileSystem& fs, const std::string& name) {
   return name;
 }
 
+std::string inCaseOf(std::string name, const std::string& model) {
+  for (std::size_t i = 0; i < name.size() && i < model.size(); ++i) {
+    const bool lower = model[i] >= 'a' && model[i] <= 'z';
+    const bool upper = model[i] >= 'A' && model[i] <= 'Z';
+    if (lower) name[i] = lowerCase(std::string(1, name[i]))[0];
+    if (upper) name[i] = upperCase(std::string(1, name[i]))[0];
+  }
+  return name;
+}
+
 bool followLinks(FileSystem& fs, std::string& path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info;

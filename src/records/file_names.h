@@ -15,6 +15,10 @@ namespace vrxu {
 // in byte order is taken.
 std::string findFileName(FileSystem& fs, const std::string& name);
 
+// `name` in the case of `model`, letter by letter: where `model` has a lower-case
+// letter, `name` gets one (ZAZADE.BAK in the case of zazade.dat is zazade.bak).
+std::string inCaseOf(std::string name, const std::string& model);
+
 // Follows symbolic links from `path` to the file they finally name, which may not exist
 // yet. Returns false with errno set when the chain is too long or cannot be read.
 bool followLinks(FileSystem& fs, std::string& path);

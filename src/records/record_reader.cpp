@@ -1,5 +1,6 @@
 #include "records/record_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -69,7 +70,25 @@ void appendWithoutZeros(std::string& out, std::string_view data, std::size_t fro
 
 }  // namespace
 
-void RecordReader::failPastEnd() const { throw FatalError(messages::kInputPastEnd, name_); }
+int lineOf(std::string_view bytes, std::size_t offset) {
+  int line = 1;
+  const std::size_t end = std::min(offset, bytes.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\r' || bytes[i] == '\n') ++line;
+  }
+  return line;
+}
+
+int RecordReader::recordLineNumber() const {
+  const std::size_t start = recordStarted_ ? recordStart_ : pos_;
+  const std::size_t first = data_.find_first_not_of(" \r\n", start);
+  return lineOf(data_, first == std::string_view::npos ? start : first);
+}
+
+void RecordReader::failPastEnd() const {
+  throw FatalError(messages::kInputPastEnd, name_).atLine(recordLineNumber());
+}
 
 std::string_view RecordReader::readField(bool number, bool& quoted) {
   skipBlanks();
@@ -179,7 +198,7 @@ float RecordReader::readNumber(std::string* fieldBytes) {
   try {
     return parseNumberField(bytes);
   } catch (const FatalError& e) {
-    throw e.inFile(name_);  // "Overflow" names the file it came from
+    throw e.inFile(name_).atLine(recordLineNumber());  // "Overflow" names where it came from
   }
 }
 

@@ -3,7 +3,8 @@
 // but the bytes it is given, which must outlive it, and a copy remembers where it
 // stands (reading on from the copy leaves the original where it was). The data ends
 // at the first byte 26 (Ctrl-Z). A field read at the end of data throws
-// FatalError("Input past end of file"), naming the file.
+// FatalError("Input past end of file"), naming the file and the line where the record
+// begins.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,9 @@ class RecordReader {
   // gets the field's bytes as a number field collects them.
   float readNumber(std::string* fieldBytes = nullptr);
 
-  // The record whose first field is the next one. Once its fields are read, recordLine
-  // tells whether they are one line just as a RecordWriter writes them.
+  // The record whose first field is the next one: a failure names its line, and once
+  // its fields are read, recordLine tells whether they are one line just as a
+  // RecordWriter writes them.
   void startRecord() {
     recordStart_ = pos_;
     inWrittenForm_ = true;
@@ -53,6 +55,9 @@ class RecordReader {
   std::string_view recordLine(TextCase textCase) const;
 
   const std::string& fileName() const { return name_; }
+  // The line where the record begins: that of its first field (blanks and line ends
+  // before it left out), or of the end of data where it has none.
+  int recordLineNumber() const;
 
  private:
   // The next field's bytes: a quoted text's value, or the collected bytes of an

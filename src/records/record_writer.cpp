@@ -81,9 +81,9 @@ void RecordWriter::flushBuffer() {
   buffered_ = 0;
 }
 
-void RecordWriter::close() {
+bool RecordWriter::close() {
   flushBuffer();
-  file_.commit();
+  return file_.commit();
 }
 
 }  // namespace vrxu

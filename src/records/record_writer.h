@@ -37,13 +37,16 @@ class RecordWriter {
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
-  // The old file kept as `backupName` when the new one takes its place (SafeWriter).
+  // The old file kept as `backupName` when the new one takes its place, and the file
+  // left as it stands when the new version is the same as the one read (SafeWriter).
   void keepOldAs(std::string backupName) { file_.keepOldAs(std::move(backupName)); }
+  void unlessSameAs(const FileBytes& asRead) { file_.unlessSameAs(asRead); }
   // Whole record lines written as they stand (lines a RecordReader gave, unchanged).
   void writeLines(std::string_view lines);
-  // Writes out what is buffered and puts the new file in place. Destroying the writer
-  // without it leaves the old file as it was.
-  void close();
+  // Writes out what is buffered and puts the new file in place; returns whether the
+  // file was replaced (SafeWriter::commit). Destroying the writer without it leaves the
+  // old file as it was.
+  bool close();
 
  private:
   void flushBuffer();

@@ -253,16 +253,70 @@ TEST_F(Backup, NoOldFileNoBackup) {
   EXPECT_EQ(dir.read("ZAZADE.BAK"), "an earlier backup");
 }
 
-TEST_F(Backup, BesideTheFileALinkNamesAndUnderItsOwnName) {
+// Beside the file a link names, and named in the case of the file it keeps, so that
+// `mv zazade.bak zazade.dat` brings back what `mv ZAZADE.BAK ZAZADE.DAT` would.
+TEST_F(Backup, BesideTheFileALinkNamesAndInItsCase) {
   ASSERT_EQ(::mkdir("real", 0755), 0);
-  dir.write("real/zazade.bak", "an earlier backup");  // copied from an old disk
-  ASSERT_EQ(::rename("ZAZADE.DAT", "real/ZAZADE.DAT"), 0);
-  ASSERT_EQ(::symlink("real/ZAZADE.DAT", "ZAZADE.DAT"), 0);
-  FailingFileSystem fs;
-  EXPECT_EQ(replaceKeepingTheOld(fs), "");
-  EXPECT_EQ(dir.read("real/zazade.bak"), kOld);
-  EXPECT_FALSE(dir.exists("ZAZADE.BAK"));
-  EXPECT_FALSE(dir.exists("real/ZAZADE.BAK"));
+  const struct {
+    const char* file;
+    const char* backup;
+    const char* other;  // an earlier backup under another case, which stays
+  } cases[] = {
+      {"ZAZADE.DAT", "ZAZADE.BAK", "zazade.bak"},
+      {"zazade.dat", "zazade.bak", "ZAZADE.BAK"},
+      {"Zazade.Dat", "Zazade.Bak", "ZAZADE.BAK"},
+  };
+  for (const auto& c : cases) {
+    ::unlink("ZAZADE.DAT");
+    dir.write(std::string("real/") + c.file, kOld);
+    dir.write(std::string("real/") + c.other, "an earlier backup");
+    ASSERT_EQ(::symlink((std::string("real/") + c.file).c_str(), "ZAZADE.DAT"), 0);
+    FailingFileSystem fs;
+    EXPECT_EQ(SafeWriter::backupPathOf(fs, "ZAZADE.DAT", "ZAZADE.BAK"),
+              std::string("real/") + c.backup);
+    EXPECT_EQ(replaceKeepingTheOld(fs), "") << c.file;
+    EXPECT_EQ(dir.read(std::string("real/") + c.file), kNew) << c.file;
+    EXPECT_EQ(dir.read(std::string("real/") + c.backup), kOld) << c.file;
+    EXPECT_EQ(dir.read(std::string("real/") + c.other), "an earlier backup") << c.file;
+    EXPECT_FALSE(dir.exists("ZAZADE.BAK")) << c.file;
+    for (const char* name : {c.file, c.backup, c.other})
+      ::unlink((std::string("real/") + name).c_str());
+  }
+}
+
+// A new version that is the version read, while the file is still that version,
+// replaces nothing; any other is written whole.
+TEST_F(Backup, TheSameBytesReplaceNothing) {
+  SystemFileSystem disk;
+  auto rewrite = [&](const FileBytes& asRead, const std::string& bytes) {
+    SafeWriter file(disk, "ZAZADE.DAT");
+    file.keepOldAs("ZAZADE.BAK");
+    file.unlessSameAs(asRead);
+    for (const char c : bytes) file.write(&c, 1);  // the comparison goes with the writes
+    return file.commit();
+  };
+  dir.write("ZAZADE.BAK", "an earlier backup");
+  const FileBytes read = readWholeFile(disk, "ZAZADE.DAT");
+  const ino_t inode = inodeOf("ZAZADE.DAT");
+  EXPECT_FALSE(rewrite(read, kOld));
+  EXPECT_EQ(inodeOf("ZAZADE.DAT"), inode);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), "an earlier backup");
+  EXPECT_EQ(dir.fileCount(), 2);
+  for (const std::string& other :
+       {kOld + "more", kOld.substr(0, 5), std::string("\"OLd\",1,\"\"\r\n")}) {
+    dir.write("ZAZADE.DAT", kOld);
+    const FileBytes again = readWholeFile(disk, "ZAZADE.DAT");
+    EXPECT_TRUE(rewrite(again, other)) << other;
+    EXPECT_EQ(dir.read("ZAZADE.DAT"), other);
+    EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld);
+  }
+  // The file written since it was read (by another program): replaced, and kept.
+  dir.write("ZAZADE.DAT", kOld);
+  const FileBytes stale = readWholeFile(disk, "ZAZADE.DAT");
+  dir.write("ZAZADE.DAT", kOld + "\r\n");
+  EXPECT_TRUE(rewrite(stale, kOld));
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld + "\r\n");
 }
 
 TEST_F(SafeWrite, KeepsThePermissionBits) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "base/fatal_error.h"
@@ -21,6 +22,22 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// A file that cannot be replaced, and why.
+FatalError refusal(const std::string& name, std::string why, CodeLocation where = VRXU_HERE) {
+  return FatalError(messages::kAccessError, name, where).withDetail(std::move(why));
+}
+
+// The permission bits as ls shows them: rw-r--r--.
+std::string modeText(mode_t mode) {
+  std::string text;
+  for (int shift = 6; shift >= 0; shift -= 3) {
+    text += (mode >> shift) & 4 ? 'r' : '-';
+    text += (mode >> shift) & 2 ? 'w' : '-';
+    text += (mode >> shift) & 1 ? 'x' : '-';
+  }
+  return text;
+}
+
 // The file a new version of `name` replaces, after its links, and the mode the new
 // version gets; throws the refusal for a file that cannot be replaced.
 struct Target {
@@ -35,7 +52,7 @@ Target targetOf(FileSystem& fs, const std::string& name) {
   Target target;
   target.path = findFileName(fs, name);
   if (!followLinks(fs, target.path)) {
-    throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name);
+    throw fileError(errno, FileAction::kOpenForWriting, name);
   }
   struct stat info;
   target.exists = fs.lstat(target.path.c_str(), &info) == 0;
@@ -43,17 +60,14 @@ Target targetOf(FileSystem& fs, const std::string& name) {
     target.mode = newFileMode();
     return target;
   }
-  int error = 0;
-  if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
-  } else if (!S_ISREG(info.st_mode)) {
-    error = EACCES;
-  } else if (fs.access(target.path.c_str(), W_OK) != 0) {
-    error = errno;
-  } else if ((info.st_mode & 0222) == 0) {
-    error = EACCES;  // read-only, even for a user the permission bits do not bind
+  if (S_ISDIR(info.st_mode)) throw refusal(name, "it is a folder");
+  if (!S_ISREG(info.st_mode)) throw refusal(name, "it is not a regular file");
+  if (fs.access(target.path.c_str(), W_OK) != 0) {
+    throw fileError(errno, FileAction::kOpenForWriting, name);
   }
-  if (error != 0) throw FatalError(fileErrorMessage(error, FileAction::kOpenForWriting), name);
+  if ((info.st_mode & 0222) == 0) {  // read-only, even for a user the bits do not bind
+    throw refusal(name, "its mode " + modeText(info.st_mode) + " forbids writing");
+  }
   target.mode = info.st_mode & 0777;
   target.owner = info.st_uid;
   target.group = info.st_gid;
@@ -62,6 +76,11 @@ Target targetOf(FileSystem& fs, const std::string& name) {
 
 std::string temporaryPattern(const std::string& target) {
   return inFolder(folderOf(target), "." + lastPart(target) + ".XXXXXX");
+}
+
+// The backup of the file `target` (after its links): beside it, in its case.
+std::string backupBeside(const std::string& target, const std::string& backupName) {
+  return inFolder(folderOf(target), inCaseOf(backupName, lastPart(target)));
 }
 
 }  // namespace
@@ -82,7 +101,7 @@ SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
   // making and its owner knowing it.
   std::string pattern = temporaryPattern(target_);
   const int fd = fs.mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name_);
+  if (fd < 0) throw fileError(errno, FileAction::kOpenForWriting, name_);
   temp_.fd = fd;
   temp_.path.swap(pattern);
   if (fs.fchmod(fd, target.mode) != 0) fail(errno, true);
@@ -93,12 +112,33 @@ SafeWriter::~SafeWriter() = default;
 
 void SafeWriter::fail(int error, bool opening) {
   temp_.discard();
-  throw FatalError(
-      fileErrorMessage(error, opening ? FileAction::kOpenForWriting : FileAction::kWrite), name_);
+  throw fileError(error, opening ? FileAction::kOpenForWriting : FileAction::kWrite, name_);
+}
+
+void SafeWriter::failBackup(int error, const std::string& backup) {
+  temp_.discard();
+  throw fileError(error, FileAction::kWrite, backup);
 }
 
 void SafeWriter::write(const char* bytes, std::size_t size) {
   if (temp_.fd < 0) throw std::logic_error("SafeWriter: " + name_ + " written after its end");
+  if (deferred_ && asRead_ != nullptr) {
+    // As long as the new version repeats the version read, nothing need be written.
+    const std::string_view old = asRead_->view();
+    if (written_ + size <= old.size() && std::memcmp(old.data() + written_, bytes, size) == 0) {
+      written_ += size;
+      return;
+    }
+  }
+  if (deferred_) {
+    deferred_ = false;
+    if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
+  }
+  written_ += size;
+  writeOut(bytes, size);
+}
+
+void SafeWriter::writeOut(const char* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t wrote = fs_.write(temp_.fd, bytes + done, size - done);
@@ -109,8 +149,25 @@ void SafeWriter::write(const char* bytes, std::size_t size) {
   }
 }
 
-void SafeWriter::commit() {
+// Whether what was written is the version read, and the file is still that version.
+bool SafeWriter::sameAsRead() const {
+  if (asRead_ == nullptr || !deferred_ || written_ != asRead_->size || !targetExists_) {
+    return false;
+  }
+  struct stat info;
+  return fs_.lstat(target_.c_str(), &info) == 0 && FileIdentity::of(info) == asRead_->identity;
+}
+
+bool SafeWriter::commit() {
   if (temp_.fd < 0) throw std::logic_error("SafeWriter: " + name_ + " committed twice");
+  if (sameAsRead()) {
+    temp_.discard();  // the file stays as it stands, and so does its backup
+    return false;
+  }
+  if (deferred_) {
+    deferred_ = false;
+    if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
+  }
   if (fs_.fsync(temp_.fd) != 0) fail(errno, false);
   const int fd = temp_.fd;
   temp_.fd = -1;
@@ -126,9 +183,10 @@ void SafeWriter::commit() {
     const int error = errno;
     fs_.close(folder);
     if (synced != 0 && error == EIO) {
-      throw FatalError(fileErrorMessage(error, FileAction::kWrite), name_);
+      throw fileError(error, FileAction::kWrite, name_);
     }
   }
+  return true;
 }
 
 namespace {
@@ -145,13 +203,12 @@ bool noHardLinks(int error) {
 // The backup under a temporary name first, then renamed over the earlier one: a
 // second name for the old file, or a copy of it, flushed before the rename.
 void SafeWriter::makeBackup() {
-  const std::string folder = folderOf(target_);
-  const std::string backup = findFileName(fs_, inFolder(folder, backupName_));
+  const std::string backup = backupBeside(target_, backupName_);
   TemporaryFile kept{fs_, -1, temporaryPattern(backup)};
   int fd = fs_.mkostemp(kept.path.data(), O_CLOEXEC);
   if (fd < 0) {
     kept.path.clear();
-    fail(errno, false);
+    failBackup(errno, backup);
   }
   // The name is free once more; the old file takes it as its second name.
   fs_.close(fd);
@@ -160,30 +217,30 @@ void SafeWriter::makeBackup() {
     const int error = errno;
     if (!noHardLinks(error)) {
       kept.path.clear();
-      fail(error, false);
+      failBackup(error, backup);
     }
     fd = fs_.open(kept.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       kept.path.clear();
-      fail(errno, false);
+      failBackup(errno, backup);
     }
     kept.fd = fd;
     int copyError = 0;
     if (!copyInto(kept.fd, copyError)) {
       kept.discard();
-      fail(copyError, false);
+      failBackup(copyError, backup);
     }
     kept.fd = -1;
     if (fs_.close(fd) != 0) {
       const int closeError = errno;
       kept.discard();
-      fail(closeError, false);
+      failBackup(closeError, backup);
     }
   }
   if (fs_.rename(kept.path.c_str(), backup.c_str()) != 0) {
     const int error = errno;
     kept.discard();
-    fail(error, false);
+    failBackup(error, backup);
   }
   kept.path.clear();  // in place
 }
@@ -225,8 +282,27 @@ void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name) {
   probe.fd = fs.mkostemp(probe.path.data(), O_CLOEXEC);
   if (probe.fd < 0) {
     probe.path.clear();
-    throw FatalError(fileErrorMessage(errno, FileAction::kOpenForWriting), name);
+    throw fileError(errno, FileAction::kOpenForWriting, name);
   }
+}
+
+void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name,
+                                  const std::string& backupName) {
+  checkReplaceable(fs, name);
+  // The backup goes into the same folder, which the probe has shown writable; only a
+  // folder in its place keeps the old file from taking the name.
+  const std::string backup = backupPathOf(fs, name, backupName);
+  struct stat info;
+  if (fs.lstat(backup.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw refusal(backup, "it is a folder");
+  }
+}
+
+std::string SafeWriter::backupPathOf(FileSystem& fs, const std::string& name,
+                                     const std::string& backupName) {
+  std::string target = findFileName(fs, name);
+  if (!followLinks(fs, target)) throw fileError(errno, FileAction::kOpenForWriting, name);
+  return backupBeside(target, backupName);
 }
 
 }  // namespace vrxu

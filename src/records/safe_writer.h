@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "records/file_bytes.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -29,21 +30,36 @@ class SafeWriter {
 
   void write(const char* bytes, std::size_t size);  // all of them, or FatalError
 
+  // The file as the caller read it, which must outlive the writer. Should the new
+  // version be byte for byte the same while the file is still the version read, commit
+  // leaves the file as it stands: nothing is replaced and no backup is made. Bytes
+  // that are the same as the old ones are not even written until they differ.
+  void unlessSameAs(const FileBytes& asRead) { asRead_ = &asRead; }
   // At commit, before the new version replaces the old file, the old file is kept as
-  // `backupName` in the same folder (replacing an earlier backup): a second name for
+  // `backupName` in the same folder, named in the case of the file it keeps (the
+  // backup of zazade.dat is zazade.bak), replacing an earlier backup: a second name for
   // it where the file system allows, else a copy. The backup is made whole or not at
-  // all, so an interruption leaves the earlier backup or the new one; a failure to
-  // make it stops the commit before anything is replaced. Nothing is kept when there
-  // is no old file.
+  // all, so an interruption leaves the earlier backup or the new one; a failure to make
+  // it stops the commit before anything is replaced, naming the backup. Nothing is
+  // kept when there is no old file.
   void keepOldAs(std::string backupName) { backupName_ = std::move(backupName); }
   // Flushes the new version to disk and renames it over the old file, then flushes
-  // the folder. A failure before the rename leaves the old file.
-  void commit();
+  // the folder. A failure before the rename leaves the old file. Returns whether the
+  // file was replaced (false: the same bytes as the version read, see unlessSameAs).
+  bool commit();
 
   // Whether `name` could be replaced now, without replacing it: the refusals of the
   // constructor, and a temporary file made and removed again in the folder. Throws the
   // FatalError a SafeWriter would meet.
   static void checkReplaceable(FileSystem& fs, const std::string& name);
+  // The same, and whether the backup `backupName` could be made beside it (a folder
+  // in its place cannot be replaced): the error then names the backup.
+  static void checkReplaceable(FileSystem& fs, const std::string& name,
+                               const std::string& backupName);
+  // Where the backup `backupName` of `name` lies: beside the file after its links,
+  // named in its case.
+  static std::string backupPathOf(FileSystem& fs, const std::string& name,
+                                  const std::string& backupName);
 
  private:
   // The temporary file: removed, and its descriptor closed, unless taken away.
@@ -56,6 +72,9 @@ class SafeWriter {
   };
 
   [[noreturn]] void fail(int error, bool opening);
+  [[noreturn]] void failBackup(int error, const std::string& backup);
+  void writeOut(const char* bytes, std::size_t size);
+  bool sameAsRead() const;
   void makeBackup();
   bool copyInto(int fd, int& error);
 
@@ -64,6 +83,9 @@ class SafeWriter {
   std::string target_;  // the file that the new version replaces
   bool targetExists_ = false;
   std::string backupName_;  // empty: no backup
+  const FileBytes* asRead_ = nullptr;
+  std::size_t written_ = 0;  // bytes given to write so far
+  bool deferred_ = true;     // the bytes so far are the version read's, not yet written out
   TemporaryFile temp_;
 };
 

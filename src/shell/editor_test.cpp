@@ -1,7 +1,9 @@
 #include "shell/editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "records/file_lock.h"
@@ -78,8 +80,9 @@ TEST_F(Editor, AFatalErrorIsReportedAndNamesTheFile) {
   } cases[] = {
       {"1,0,\"PLAYER\",16384,0,0,0\r\n", "vrxu: USED.DAT: Subscript out of range"},
       {"1,0,\"PLAYER\",-1,0,0,0\r\n", "vrxu: USED.DAT: Subscript out of range"},
-      {"1,1E+39,\"PLAYER\",20,0,0,0\r\n", "vrxu: USED.DAT: Overflow"},
-      {"1,0,\"PLAYER\"\r\n", "vrxu: USED.DAT: Input past end of file"},
+      {"1,1E+39,\"PLAYER\",20,0,0,0\r\n", "vrxu: USED.DAT:1: Overflow"},
+      {"1,0,\"PLAYER\"\r\n", "vrxu: USED.DAT:1: Input past end of file"},
+      {"\r\n\r\n 1,0,\"PLAYER\"", "vrxu: USED.DAT:3: Input past end of file"},
   };
   for (const auto& c : cases) {
     folder.write("USED.DAT", c.used);
@@ -91,6 +94,48 @@ TEST_F(Editor, AFatalErrorIsReportedAndNamesTheFile) {
     EXPECT_EQ(end.program, "");
     EXPECT_EQ(end.errorLine, c.line);
     EXPECT_EQ(folder.read("USED.DAT"), c.used);
+  }
+}
+
+// The line on standard error says where and why; the screen's report stays as it is.
+TEST_F(Editor, TheLineOnStandardErrorSaysWhereAndWhy) {
+  std::string nineteen;
+  for (int n = 1; n <= 19; ++n) nineteen += GameFolder::blankRecord(n) + "\r\n";
+  const struct {
+    std::string puzzles;
+    void (*prepare)(FailingFileSystem&);
+    const char* line;
+    const char* report;
+  } cases[] = {
+      {nineteen + "\r\n", nullptr, "vrxu: ZAZADE.DAT:20: Input past end of file",
+       "Input past end of file in module VRXU"},
+      {nineteen + "\"A\",\"\",\"\",\"\",\"\",1E+39,\"\"\r\n", nullptr,
+       "vrxu: ZAZADE.DAT:20: Overflow", "Overflow in module VRXU"},
+      {nineteen, [](FailingFileSystem&) { ::chmod("ZAZADE.DAT", 0444); },
+       "vrxu: ZAZADE.DAT: Path/File access error: its mode r--r--r-- forbids writing",
+       "Path/File access error in module VRXU"},
+      {nineteen,
+       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kMkostemp, EROFS); },
+       "vrxu: ZAZADE.DAT: Permission denied: Read-only file system",
+       "Permission denied in module VRXU"},
+      {nineteen,
+       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kMkostemp, EACCES); },
+       "vrxu: ZAZADE.DAT: Path/File access error: Permission denied",
+       "Path/File access error in module VRXU"},
+  };
+  for (const auto& c : cases) {
+    folder.write("ZAZADE.DAT", c.puzzles);
+    FailingFileSystem disk;
+    if (c.prepare) c.prepare(disk);
+    ScriptedTerminal keys;
+    keys.pressWhenWaiting("a");
+    keys.pressWhenWaiting(" ");
+    Console screen(keys);
+    const EditorEnd end = runEditor(screen, disk);
+    EXPECT_EQ(end.status, 1) << c.line;
+    EXPECT_EQ(end.errorLine, c.line);
+    EXPECT_EQ(textAt(keys.frames().back(), 2, 1, std::string(c.report).size()), c.report);
+    ::chmod("ZAZADE.DAT", 0644);
   }
 }
 

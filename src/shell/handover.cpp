@@ -19,12 +19,12 @@ std::string findGameProgram(FileSystem& fs) {
     struct stat info;
     if (fs.lstat(found.c_str(), &info) != 0) continue;  // nothing by this name
     if (fs.stat(found.c_str(), &info) != 0) {
-      throw FatalError(fileErrorMessage(errno, FileAction::kOpenForReading), found);
+      throw fileError(errno, FileAction::kOpenForReading, found);
     }
     if (S_ISDIR(info.st_mode)) continue;
     if (!S_ISREG(info.st_mode)) throw FatalError(messages::kAccessError, found);
     if (fs.access(found.c_str(), X_OK) != 0) {
-      throw FatalError(fileErrorMessage(errno, FileAction::kOpenForReading), found);
+      throw fileError(errno, FileAction::kOpenForReading, found);
     }
     return "./" + found;
   }
