@@ -31,11 +31,7 @@ FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
   if (fs.lock(fd) != 0) {
     const int error = errno;
     fs.close(fd);
-    // Held by another editor: the message for a file another program holds.
-    if (error == EWOULDBLOCK) {
-      throw FatalError(messages::kPermissionDenied, fileName)
-          .withDetail("another editor is working in this game folder");
-    }
+    if (error == EWOULDBLOCK) throw FolderInUse();
     throw fileError(error, FileAction::kOpenForWriting, fileName);
   }
   fd_ = fd;  // from here on the destructor releases it
@@ -53,11 +49,6 @@ void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName) {
   for (const std::string& name : names) {
     if (isTemporaryFileOf(name, lastPart(target))) fs.unlink(inFolder(folder, name).c_str());
   }
-}
-
-std::string besideRealFile(FileSystem& fs, const std::string& fileName,
-                           const std::string& otherName) {
-  return inFolder(folderOf(realPathOf(fs, fileName)), otherName);
 }
 
 }  // namespace vrxu

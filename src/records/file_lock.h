@@ -5,17 +5,22 @@
 // program started in the editor's place.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "records/file_system.h"
 
 namespace vrxu {
 
+// What taking a game folder that another editor holds throws.
+struct FolderInUse : std::runtime_error {
+  FolderInUse() : std::runtime_error("another editor is working in this game folder") {}
+};
+
 class FileLock {
  public:
-  // Throws FatalError("Permission denied") when another program holds the lock, and
-  // the message for the error met when the folder cannot be opened; nothing is held
-  // then.
+  // Throws FolderInUse when another program holds the lock, and FatalError with the
+  // message for the error met when the folder cannot be opened; nothing is held then.
   FileLock(FileSystem& fs, const std::string& fileName);
   ~FileLock();
   FileLock(const FileLock&) = delete;
@@ -30,10 +35,5 @@ class FileLock {
 // (after its links): a killed editor's unfinished new versions. Only safe while the
 // folder's FileLock is held, as no other editor is replacing the file then.
 void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName);
-
-// `otherName` in the folder that really holds `fileName` (after its links): where a
-// file kept beside it lies.
-std::string besideRealFile(FileSystem& fs, const std::string& fileName,
-                           const std::string& otherName);
 
 }  // namespace vrxu

@@ -17,9 +17,12 @@ namespace {
 
 using testing::TempDir;
 
+// What taking the lock meets: "in use", a failure's message, or "" when it is taken.
 std::string messageOf(FileSystem& fs, const std::string& name) {
   try {
     FileLock lock(fs, name);
+  } catch (const FolderInUse&) {
+    return "in use";
   } catch (const FatalError& e) {
     return e.message();
   }
@@ -32,11 +35,11 @@ TEST(FileLock, OneHolderAtATime) {
   SystemFileSystem fs;
   {
     const FileLock first(fs, "ZAZADE.DAT");
-    EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "Permission denied");
+    EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "in use");
     // The lock is on the folder: it outlives the file being replaced.
     dir.write("NEW.DAT", "y");
     ASSERT_EQ(::rename("NEW.DAT", "ZAZADE.DAT"), 0);
-    EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "Permission denied");
+    EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "in use");
   }
   EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "");   // released with its holder
   EXPECT_EQ(messageOf(fs, "MISSING.DAT"), "");  // a file yet to be made
@@ -49,7 +52,7 @@ TEST(FileLock, TakenOnTheFolderThatHoldsTheFileAfterItsLinks) {
   ASSERT_EQ(::symlink("real/ZAZADE.DAT", "ZAZADE.DAT"), 0);
   SystemFileSystem fs;
   const FileLock first(fs, "ZAZADE.DAT");
-  EXPECT_EQ(messageOf(fs, "real/ZAZADE.DAT"), "Permission denied");
+  EXPECT_EQ(messageOf(fs, "real/ZAZADE.DAT"), "in use");
   EXPECT_EQ(messageOf(fs, "OTHER.DAT"), "");  // another folder, another lock
 }
 

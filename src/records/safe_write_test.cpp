@@ -20,6 +20,7 @@
 #include "records/safe_writer.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/fatal.h"
+#include "test_support/forwarding_file_system.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -481,6 +482,25 @@ TEST(ReadWholeFile, Refusals) {
   EXPECT_EQ(readWholeFile(disk, "USED.DAT").view(), "1,2\r\n");
   dir.write("EMPTY.DAT", "");
   EXPECT_EQ(readWholeFile(disk, "EMPTY.DAT").view(), "");
+}
+
+// A file too large to hold is a failure like any other, never an abort.
+TEST(ReadWholeFile, AFileTooLargeToHoldIsOutOfMemory) {
+  struct Huge final : testing::ForwardingFileSystem {
+    int fstat(int fd, struct stat* info) override {
+      const int result = ForwardingFileSystem::fstat(fd, info);
+      info->st_size = off_t{1} << 60;
+      return result;
+    }
+  } fs;
+  TempDir dir;
+  dir.write("ZAZADE.DAT", kOld);
+  const int descriptors = openDescriptors();
+  const auto error = testing::fatalErrorOf([&] { readWholeFile(fs, "ZAZADE.DAT"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message(), "Out of memory");
+  EXPECT_EQ(error->fileName(), "ZAZADE.DAT");
+  EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/editor.h"
 
+#include <new>
+
 #include "base/fatal_error.h"
 #include "console/colours.h"
 #include "console/fatal_report.h"
@@ -7,10 +9,13 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_lock.h"
+#include "records/safe_writer.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
 namespace vrxu {
+
+FileLock takeGameFolder(FileSystem& fs) { return FileLock(fs, kPuzzleFile); }
 
 namespace {
 
@@ -18,16 +23,13 @@ namespace {
 // other editor can be replacing them while this one holds the game folder.
 void removeWhatAKilledEditorLeft(FileSystem& fs) {
   for (const char* name : {kGameStateFile, kPuzzleFile}) removeLeftoverTemporaryFiles(fs, name);
-  removeLeftoverTemporaryFiles(fs, besideRealFile(fs, kPuzzleFile, kPuzzleBackup));
+  removeLeftoverTemporaryFiles(fs, SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup));
 }
 
 std::string runSession(Console& console, FileSystem& fs) {
   console.setDisplayMode();
   console.setColours(colours::kYellow, colours::kDarkBlue);
   console.clearScreen();
-  // One editor per game folder, for its whole life: two would each write back the
-  // game state they read at their start over the other's.
-  const FileLock oneEditor(fs, kPuzzleFile);
   removeWhatAKilledEditorLeft(fs);
   GameState state = loadGameState(fs);
   try {
@@ -43,6 +45,13 @@ std::string runSession(Console& console, FileSystem& fs) {
 
 EditorEnd runEditor(Console& console, FileSystem& fs) {
   EditorEnd end;
+  auto report = [&](const FatalError& error) {
+    end.program.clear();
+    end.status = 1;  // a failure, never reported as success
+    end.errorLine = fatalErrorLine(error);
+    console.terminal().keepLastWords(end.errorLine);
+    showFatalReport(console, error);
+  };
   try {
     try {
       end.program = runSession(console, fs);
@@ -51,11 +60,9 @@ EditorEnd runEditor(Console& console, FileSystem& fs) {
         throw SignalExit{signal};
       }
     } catch (const FatalError& error) {
-      end.program.clear();
-      end.status = 1;  // a failure, never reported as success
-      end.errorLine = fatalErrorLine(error);
-      console.terminal().keepLastWords(end.errorLine);
-      showFatalReport(console, error);
+      report(error);
+    } catch (const std::bad_alloc&) {
+      report(FatalError(messages::kOutOfMemory));  // the memory a file took is free again
     }
   } catch (const SignalExit& signal) {
     end.program.clear();

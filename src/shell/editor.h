@@ -1,14 +1,14 @@
 // The editor from start-up to its end, on a console and a file system that main()
-// owns: the game folder is taken (one editor at a time), the game state is read, the
+// owns: with the game folder taken (one editor at a time), the game state is read, the
 // menu runs, and either the exit sequence names the main game program or a fatal
-// error report or a signal ends the editor. The folder is given up before the main
-// game program starts. Nothing here touches the real terminal, so every way to the
-// end can be tested.
+// error report or a signal ends the editor. Nothing here touches the real terminal,
+// so every way to the end can be tested.
 #pragma once
 
 #include <string>
 
 #include "console/console.h"
+#include "records/file_lock.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -19,9 +19,16 @@ struct EditorEnd {
   std::string errorLine;  // for standard error once the terminal is given back
 };
 
-// Runs the editor to its end. The last screen (the exit's cleared screen, or the
-// report) has been drawn on return. A signal noted during the exit sequence starts
-// nothing: the status is then 128 plus its number.
+// One editor per game folder, for its whole life: two would each write back the game
+// state they read at their start over the other's. Taken before the terminal is set
+// up, so that a second editor says why before it draws anything; given up before the
+// main game program starts. Throws FolderInUse when another editor holds the folder.
+FileLock takeGameFolder(FileSystem& fs);
+
+// Runs the editor to its end, with the game folder taken. The last screen (the exit's
+// cleared screen, or the report) has been drawn on return. A signal noted during the
+// exit sequence starts nothing: the status is then 128 plus its number. Running out
+// of memory is a failure like any other ("Out of memory").
 EditorEnd runEditor(Console& console, FileSystem& fs);
 
 }  // namespace vrxu

@@ -139,31 +139,26 @@ TEST_F(Editor, TheLineOnStandardErrorSaysWhereAndWhy) {
   }
 }
 
-TEST_F(Editor, ASecondEditorInTheSameFolderStopsAtOnceAndChangesNothing) {
+TEST_F(Editor, ASecondEditorInTheSameFolderIsRefusedBeforeAnything) {
   folder.write(".ZAZADE.DAT.Ab12Cd", "the running editor's new version");
   const std::string used = folder.read("USED.DAT");
   const std::string puzzles = folder.read("ZAZADE.DAT");
   SystemFileSystem other;
   {
-    const FileLock first(other, "ZAZADE.DAT");  // the first editor, for its whole life
-    terminal.pressWhenWaiting(" ");
-    const EditorEnd end = runEditor(console, fs);
-    EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.program, "");
-    EXPECT_EQ(end.errorLine,
-              "vrxu: ZAZADE.DAT: Permission denied: another editor is working in this game "
-              "folder");
+    const FileLock first = takeGameFolder(other);  // the first editor, for its whole life
+    EXPECT_THROW(takeGameFolder(fs), FolderInUse);
     EXPECT_EQ(folder.read("USED.DAT"), used);
     EXPECT_EQ(folder.read("ZAZADE.DAT"), puzzles);
     EXPECT_TRUE(folder.exists(".ZAZADE.DAT.Ab12Cd"));  // not the second editor's to remove
   }
   // Once the first has ended, an editor starts, and the folder is free again when it
   // has ended: nothing of the lock is left for the main game program.
-  ScriptedTerminal keys;
-  keys.pressWhenWaiting("x");
-  Console screen(keys);
-  EXPECT_EQ(runEditor(screen, fs).status, 0);
-  const FileLock afterwards(other, "ZAZADE.DAT");
+  {
+    const FileLock second = takeGameFolder(fs);
+    terminal.pressWhenWaiting("x");
+    EXPECT_EQ(runEditor(console, fs).status, 0);
+  }
+  const FileLock afterwards = takeGameFolder(other);
 }
 
 TEST_F(Editor, WhatAKilledEditorLeftIsRemovedAtStart) {

@@ -10,13 +10,16 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/fatal_report.h"
 #include "inspect/check.h"
 #include "inspect/list.h"
+#include "records/file_lock.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
 #include "shell/handover.h"
@@ -51,6 +54,32 @@ vrxu::Charset terminalCharset() {
                                                          : vrxu::Charset::kLocale;
 }
 
+// The editor in the terminal, to its end. Returns the exit status, or nothing when the
+// main game program `program` is to start.
+std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, std::string& program) {
+  std::unique_ptr<vrxu::CursesTerminal> terminal;
+  try {
+    terminal = std::make_unique<vrxu::CursesTerminal>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vrxu: %s\n", e.what());
+    return 1;
+  }
+  vrxu::Console console(*terminal);
+  vrxu::EditorEnd end;
+  try {
+    end = vrxu::runEditor(console, fs);
+  } catch (const std::exception& e) {
+    end = {1, {}, std::string("vrxu: ") + e.what()};
+  }
+  terminal->restore();
+  if (!end.errorLine.empty()) std::fprintf(stderr, "%s\n", end.errorLine.c_str());
+  if (end.program.empty()) return end.status;
+  // A signal that came after the editor's last look is still noted: start nothing.
+  if (const int signal = terminal->pendingSignal(); signal != 0) return 128 + signal;
+  program = end.program;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,24 +104,20 @@ int main(int argc, char** argv) {
   }
 
   vrxu::SystemFileSystem fs;
-  std::unique_ptr<vrxu::CursesTerminal> terminal;
+  std::string program;
+  std::optional<int> status;
   try {
-    terminal = std::make_unique<vrxu::CursesTerminal>();
-  } catch (const std::exception& e) {
+    // The game folder first, for the editor's whole life: a second editor says why
+    // before it draws anything. It is given up before the main game program starts.
+    const vrxu::FileLock folder = vrxu::takeGameFolder(fs);
+    status = editInTheTerminal(fs, program);
+  } catch (const vrxu::FolderInUse& e) {
     std::fprintf(stderr, "vrxu: %s\n", e.what());
     return 1;
+  } catch (const vrxu::FatalError& e) {
+    std::fprintf(stderr, "%s\n", vrxu::fatalErrorLine(e).c_str());
+    return 1;
   }
-  vrxu::Console console(*terminal);
-  vrxu::EditorEnd end;
-  try {
-    end = vrxu::runEditor(console, fs);
-  } catch (const std::exception& e) {
-    end = {1, {}, std::string("vrxu: ") + e.what()};
-  }
-  terminal->restore();  // from here on a signal takes its default action
-  if (!end.errorLine.empty()) std::fprintf(stderr, "%s\n", end.errorLine.c_str());
-  if (end.program.empty()) return end.status;
-  // A signal that came after the editor's last look is still noted: start nothing.
-  if (const int signal = terminal->pendingSignal(); signal != 0) return 128 + signal;
-  return vrxu::startGameProgram(end.program);
+  if (status) return *status;
+  return vrxu::startGameProgram(program);
 }

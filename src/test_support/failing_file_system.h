@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "records/file_system.h"
+#include "test_support/forwarding_file_system.h"
 
 namespace vrxu::testing {
 
-class FailingFileSystem final : public FileSystem {
+class FailingFileSystem final : public ForwardingFileSystem {
  public:
   enum class Op {
     kOpen,
@@ -25,7 +25,8 @@ class FailingFileSystem final : public FileSystem {
     kRename,
     kListFolder,
     kLock,
-    kLink
+    kLink,
+    kFstat
   };
 
   // The nth call (1 = the next one) of `op` fails with `error`.
@@ -42,48 +43,44 @@ class FailingFileSystem final : public FileSystem {
   }
 
   int open(const char* path, int flags, mode_t mode) override {
-    return shouldFail(Op::kOpen) ? -1 : real_.open(path, flags, mode);
+    return shouldFail(Op::kOpen) ? -1 : ForwardingFileSystem::open(path, flags, mode);
   }
   ssize_t read(int fd, void* buffer, size_t count) override {
-    return shouldFail(Op::kRead) ? -1 : real_.read(fd, buffer, count);
+    return shouldFail(Op::kRead) ? -1 : ForwardingFileSystem::read(fd, buffer, count);
   }
   ssize_t write(int fd, const void* buffer, size_t count) override {
     if (shouldFail(Op::kWrite)) return -1;
-    return real_.write(fd, buffer, count < writeLimit_ ? count : writeLimit_);
+    return ForwardingFileSystem::write(fd, buffer, count < writeLimit_ ? count : writeLimit_);
   }
-  int fsync(int fd) override { return shouldFail(Op::kFsync) ? -1 : real_.fsync(fd); }
+  int fsync(int fd) override {
+    return shouldFail(Op::kFsync) ? -1 : ForwardingFileSystem::fsync(fd);
+  }
   int close(int fd) override {
     if (shouldFail(Op::kClose)) {
-      real_.close(fd);  // the descriptor is gone either way, as with a real close
+      ForwardingFileSystem::close(fd);  // the descriptor is gone either way, as with a real close
       errno = failedErrno_;
       return -1;
     }
-    return real_.close(fd);
+    return ForwardingFileSystem::close(fd);
   }
   int mkostemp(char* pathTemplate, int flags) override {
-    return shouldFail(Op::kMkostemp) ? -1 : real_.mkostemp(pathTemplate, flags);
+    return shouldFail(Op::kMkostemp) ? -1 : ForwardingFileSystem::mkostemp(pathTemplate, flags);
   }
   int fchmod(int fd, mode_t mode) override {
-    return shouldFail(Op::kFchmod) ? -1 : real_.fchmod(fd, mode);
+    return shouldFail(Op::kFchmod) ? -1 : ForwardingFileSystem::fchmod(fd, mode);
   }
-  int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
-  int fstat(int fd, struct stat* info) override { return real_.fstat(fd, info); }
-  int lstat(const char* path, struct stat* info) override { return real_.lstat(path, info); }
-  int stat(const char* path, struct stat* info) override { return real_.stat(path, info); }
-  int access(const char* path, int mode) override { return real_.access(path, mode); }
-  ssize_t readlink(const char* path, char* buffer, size_t size) override {
-    return real_.readlink(path, buffer, size);
+  int fstat(int fd, struct stat* info) override {
+    return shouldFail(Op::kFstat) ? -1 : ForwardingFileSystem::fstat(fd, info);
   }
   int rename(const char* from, const char* to) override {
-    return shouldFail(Op::kRename) ? -1 : real_.rename(from, to);
+    return shouldFail(Op::kRename) ? -1 : ForwardingFileSystem::rename(from, to);
   }
-  int unlink(const char* path) override { return real_.unlink(path); }
   int link(const char* from, const char* to) override {
-    return shouldFail(Op::kLink) ? -1 : real_.link(from, to);
+    return shouldFail(Op::kLink) ? -1 : ForwardingFileSystem::link(from, to);
   }
-  int lock(int fd) override { return shouldFail(Op::kLock) ? -1 : real_.lock(fd); }
+  int lock(int fd) override { return shouldFail(Op::kLock) ? -1 : ForwardingFileSystem::lock(fd); }
   bool listFolder(const std::string& folder, std::vector<std::string>& names) override {
-    return shouldFail(Op::kListFolder) ? false : real_.listFolder(folder, names);
+    return shouldFail(Op::kListFolder) ? false : ForwardingFileSystem::listFolder(folder, names);
   }
 
  private:
@@ -111,7 +108,6 @@ class FailingFileSystem final : public FileSystem {
     std::function<void()> run;
   };
 
-  SystemFileSystem real_;
   std::map<Op, Action> actions_;
   std::map<Op, Failure> failures_;
   std::map<Op, int> calls_;

@@ -1179,13 +1179,15 @@ class Proof(Journey):
         self.write("USED.DAT", b'1,0,"PLAYER",2,0,0,0\r\n')
         first = self.start()
         first.wait_for(is_menu, "the first editor's menu")
-        second = self.shell("EDITOR 2> err.txt")
-        screen = second.wait_text("Hit any key to return to system")
-        self.assertIsNotNone(screen.find("Permission denied in module VRXU"))
-        self.assertEqual(second.end_report(), 1)
+        # The second one says why at once, before it draws anything, and changes nothing.
+        second = self.shell("echo before; EDITOR 2> err.txt")
+        self.assertEqual(second.exit_status(), 1)
+        screen = second.screen()
+        self.assertIsNotNone(screen.find("before"))
+        self.assertIsNone(screen.find("VERBISCAPE"))
+        self.assertIsNone(screen.find("in module VRXU"))
         with open(self.path("err.txt")) as f:
-            self.assertEqual(f.read(), "vrxu: ZAZADE.DAT: Permission denied: another editor "
-                                       "is working in this game folder\n")
+            self.assertEqual(f.read(), "vrxu: another editor is working in this game folder\n")
         os.unlink(self.path("err.txt"))
         self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
         self.assertEqual(self.read("USED.DAT"), b'1,0,"PLAYER",2,0,0,0\r\n')
