@@ -63,8 +63,9 @@ const char* fileErrorMessage(int error, FileAction action) {
 }
 
 FatalError fileError(int error, FileAction action, std::string fileName, CodeLocation where) {
-  return FatalError(fileErrorMessage(error, action), std::move(fileName), where)
-      .withDetail(std::strerror(error));
+  FatalError failure(fileErrorMessage(error, action), std::move(fileName), where);
+  // A missing file says all there is to say already.
+  return error == ENOENT ? failure : failure.withDetail(std::strerror(error));
 }
 
 }  // namespace vrxu

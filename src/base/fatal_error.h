@@ -110,7 +110,8 @@ const char* fileErrorMessage(int error, FileAction action);
 
 // The failure of a file operation on `fileName` with `error`: the message for it, and
 // as the detail the cause as the system gives it ("Read-only file system"), in the
-// system's own words whatever the user's language.
+// system's own words whatever the user's language (none for a missing file, which
+// the message says).
 FatalError fileError(int error, FileAction action, std::string fileName,
                      CodeLocation where = VRXU_HERE);
 

@@ -1,9 +1,14 @@
 // The program's key texts: an ordinary key is its one byte ("\r" for Enter); an
-// extended key is the byte 0 followed by its PC scan code.
+// extended key is the byte 0 followed by its PC scan code. Two more kinds come from
+// terminals of today and start with the byte 0 as well, so that no choice or question
+// takes them for a key it knows: a character typed as the glyph of a control code, and
+// a paste.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vrxu::keys {
 
@@ -46,8 +51,33 @@ inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 }  // namespace scan
 
-// The scan code of Alt with a letter (either case), by the rows of the PC keyboard;
-// 0 for any other character.
-std::uint8_t altLetterScanCode(char letter);
+// A character typed (or pasted) as the glyph of a control code, such as the note for
+// 13 or the smiling face for 1: a character, never the key of that code (the note is
+// no Enter). The byte 0, a mark, and the byte.
+inline constexpr char kGlyphMark = '\xFE';
+inline std::string glyphCharacter(std::uint8_t byte) {
+  return std::string{'\0', kGlyphMark, static_cast<char>(byte)};
+}
+// The byte of a glyph character; nothing for any other key.
+inline std::optional<std::uint8_t> glyphCharacterByte(std::string_view key) {
+  if (key.size() != 3 || key[0] != '\0' || key[1] != kGlyphMark) return std::nullopt;
+  return static_cast<std::uint8_t>(key[2]);
+}
+
+// Text pasted into the terminal (where it marks a paste as such): typing, never keys.
+// The byte 0, a mark, and the pasted characters as code page 437 bytes, line breaks,
+// tabs and other control codes left out; a byte below 32 or 127 in it is the glyph of
+// that code.
+inline constexpr char kPasteMark = '\xFF';
+inline std::string paste(std::string_view characters) {
+  std::string key{'\0', kPasteMark};
+  key += characters;
+  return key;
+}
+// The characters of a paste; nothing for any other key.
+inline std::optional<std::string_view> pastedCharacters(std::string_view key) {
+  if (key.size() < 2 || key[0] != '\0' || key[1] != kPasteMark) return std::nullopt;
+  return key.substr(2);
+}
 
 }  // namespace vrxu::keys

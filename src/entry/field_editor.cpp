@@ -1,7 +1,9 @@
 #include "entry/field_editor.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/text.h"
 #include "console/colours.h"
@@ -18,15 +20,37 @@ constexpr int kMessageRow = 21;
 
 bool isKey(const std::string& key, char ordinary) { return key == std::string(1, ordinary); }
 
-bool accepted(const std::string& key, FieldMode mode) {
-  if (key.size() != 1 || key[0] == '\0') return false;  // extended keys
-  if (mode == FieldMode::kPuzzleCharacters) return isAllowedCharacter(upperCase(key)[0]);
-  // A record line cannot carry a double quote or a Ctrl+Z inside a text: the first
-  // would end the text early, the second the whole file. Nor does a text take the codes
+// The keys that act in a field rather than type: Enter and Tab end it, Backspace takes
+// a character back. Typed as their glyphs, they are characters that a text refuses.
+bool actsInAField(std::uint8_t byte) {
+  return byte == keys::kEnter || byte == keys::kTab || byte == keys::kBackspace;
+}
+
+// The character that `key` types, when the field takes it: the key's byte in upper
+// case; nothing for a key the field refuses.
+std::optional<char> typedCharacter(const std::string& key, FieldMode mode) {
+  std::uint8_t byte = 0;
+  if (const std::optional<std::uint8_t> glyph = keys::glyphCharacterByte(key)) {
+    // A control code typed as its glyph: stored where its key would be, never the key.
+    if (mode == FieldMode::kPuzzleCharacters || actsInAField(*glyph)) return std::nullopt;
+    byte = *glyph;
+  } else if (key.size() == 1 && key[0] != '\0') {
+    byte = static_cast<std::uint8_t>(key[0]);
+  } else {
+    return std::nullopt;  // extended keys
+  }
+  const char character = upperCase(std::string(1, static_cast<char>(byte)))[0];
+  if (mode == FieldMode::kPuzzleCharacters) {
+    if (!isAllowedCharacter(character)) return std::nullopt;
+    return character;
+  }
+  // A record line cannot carry a zero byte, a double quote or a Ctrl+Z inside a text:
+  // the first is dropped when the file is read, the second would end the text early,
+  // the third the whole file. Nor does a text take the codes
   // that the console acts on (Tab and Enter end the field before they get here):
   // stored, they would wipe or move the screen wherever the text is shown.
-  const auto byte = static_cast<std::uint8_t>(key[0]);
-  return key[0] != '"' && key[0] != '\x1A' && !isControlCode(byte);
+  if (byte == 0 || byte == '"' || byte == 0x1A || isControlCode(byte)) return std::nullopt;
+  return character;
 }
 
 void blankMessageLine(Console& console) {
@@ -51,10 +75,25 @@ FieldResult editField(Console& console, int maximumLength, int row, int column, 
   FieldResult result;
   std::string& typed = result.text;  // as typed, trailing blanks included until the end
   int current = column;
+  const auto full = [&] { return static_cast<int>(typed.size()) >= maximumLength; };
   // Writes one blank where the block stands.
   auto removeBlock = [&] {
     console.placeCursor(row, current);
     console.writeText(" ");
+  };
+  // A key that types: a blank as the first character is nothing, a refused key is
+  // reported, an accepted one is shown and kept.
+  auto type = [&](const std::string& key) {
+    if (key == " " && typed.empty()) return;
+    const std::optional<char> character = typedCharacter(key, mode);
+    if (!character) {
+      reportInvalid(console);
+      return;
+    }
+    console.placeCursor(row, current);
+    console.writeGlyphs(std::string(1, *character));
+    typed += *character;
+    ++current;
   };
 
   for (;;) {
@@ -64,6 +103,17 @@ FieldResult editField(Console& console, int maximumLength, int row, int column, 
     while (key.empty()) key = console.waitKey();
     blankMessageLine(console);
 
+    if (const std::optional<std::string_view> pasted = keys::pastedCharacters(key)) {
+      // Typing, character by character, up to the field's end; what does not fit is
+      // dropped, and the field stays open for the key that ends it.
+      for (const char c : *pasted) {
+        if (full()) break;
+        const auto byte = static_cast<std::uint8_t>(c);
+        blankMessageLine(console);
+        type(byte < 32 || byte == 127 ? keys::glyphCharacter(byte) : std::string(1, c));
+      }
+      continue;
+    }
     if (isKey(key, keys::kEnter) || isKey(key, keys::kTab)) {
       removeBlock();
       break;
@@ -86,16 +136,12 @@ FieldResult editField(Console& console, int maximumLength, int row, int column, 
       removeBlock();
       break;
     }
-    if (!accepted(key, mode)) {
+    if (full()) {  // filled by a paste: it takes no more
       reportInvalid(console);
       continue;
     }
-    const std::string character = upperCase(key);
-    console.placeCursor(row, current);
-    console.writeGlyphs(character);
-    typed += character;
-    ++current;
-    if (static_cast<int>(typed.size()) >= maximumLength) break;  // typed full: ends by itself
+    type(key);
+    if (full()) break;  // typed full: the field ends by itself
   }
 
   // The text never ends with a blank.

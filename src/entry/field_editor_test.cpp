@@ -258,5 +258,101 @@ TEST_F(FieldEditor, FreeTextRefusesTheCodesThatActOnTheScreen) {
   }
 }
 
+// A control code typed or pasted as its glyph is a character, never the key of its
+// code: a line refuses it like any character outside its set; a text stores it where
+// the control key of that code is stored, and refuses it where that key acts (Enter,
+// Tab, Backspace) or is refused.
+TEST_F(FieldEditor, AGlyphOfAControlCodeIsACharacterNeverAKey) {
+  std::vector<int> codes;
+  for (int code = 0; code < 32; ++code) codes.push_back(code);
+  codes.push_back(127);
+  // The codes a text stores: every control key it takes as a character.
+  const std::string stored =
+      "\x01\x02\x03\x04\x05\x06\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1b\x7f";
+  for (const int code : codes) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    for (const FieldMode mode : {FieldMode::kFreeText, FieldMode::kPuzzleCharacters}) {
+      ScriptedTerminal keys;
+      Console screen(keys);
+      testing::startEditorScreen(screen);
+      for (const std::string& pressed :
+           {std::string("X"), keys::glyphCharacter(byte), std::string("Y"), kEnter}) {
+        keys.pressWhenWaiting(pressed);
+      }
+      const FieldResult result = editField(screen, 9, 10, 50, mode);
+      const bool kept = mode == FieldMode::kFreeText && code != 0 &&
+                        stored.find(static_cast<char>(code)) != std::string::npos;
+      EXPECT_EQ(result.text, kept ? "X" + std::string(1, static_cast<char>(code)) + "Y" : "XY")
+          << code;
+      EXPECT_FALSE(result.back) << code;
+      EXPECT_EQ(keys.waits(), 4) << code << ": the glyph acted as a key";
+      EXPECT_EQ(textAt(keys.frames()[2], 21, 30, 17),
+                kept ? std::string(17, ' ') : "Invalid Character")
+          << code;
+    }
+  }
+}
+
+// A paste is typing: its characters go into the field as if typed, up to the field's
+// end; line breaks and tabs in it, and what does not fit, are dropped, and it never
+// ends the field.
+TEST_F(FieldEditor, APasteTypesUpToTheFieldsEndAndEndsNothing) {
+  const struct {
+    const char* what;
+    std::string pasted;
+    FieldMode mode;
+    int maximum;
+    Keys after;
+    std::string text;
+  } cases[] = {
+      {"a line of a clue", "mind the gap", FieldMode::kFreeText, 40, {kEnter}, "MIND THE GAP"},
+      {"line breaks and tabs are dropped",
+       "two\r\nlines\tand\ny",
+       FieldMode::kFreeText,
+       40,
+       {kEnter},
+       "TWOLINESANDY"},
+      {"what does not fit is dropped",
+       "abcdefghijkl",
+       FieldMode::kPuzzleCharacters,
+       9,
+       {kEnter},
+       "ABCDEFGHI"},
+      {"a full field takes no more, and typing it full again ends it",
+       "abcdefghi",
+       FieldMode::kPuzzleCharacters,
+       9,
+       {"z", kBackspace, "q"},
+       "ABCDEFGHQ"},
+      {"refused characters are reported and skipped",
+       "a@b",
+       FieldMode::kPuzzleCharacters,
+       9,
+       {kEnter},
+       "AB"},
+      {"leading blanks are nothing, as typed", "  x", FieldMode::kFreeText, 40, {kEnter}, "X"},
+      {"a glyph pasted is a character", "a\x0d\x01", FieldMode::kFreeText, 40, {kEnter}, "A\x01"},
+      {"two pastes add up", "ab", FieldMode::kFreeText, 40, {keys::paste("cd"), kEnter}, "ABCD"},
+  };
+  for (const auto& c : cases) {
+    ScriptedTerminal keys;
+    Console screen(keys);
+    testing::startEditorScreen(screen);
+    keys.pressWhenWaiting(keys::paste(c.pasted));
+    for (const std::string& key : c.after) keys.pressWhenWaiting(key);
+    const FieldResult result = editField(screen, c.maximum, 10, 30, c.mode);
+    EXPECT_EQ(result.text, c.text) << c.what;
+    EXPECT_EQ(keys.keysLeft(), 0u) << c.what << ": the field ended before its Enter";
+  }
+  // Shown as typed, with the block behind the last character.
+  ScriptedTerminal keys;
+  Console screen(keys);
+  testing::startEditorScreen(screen);
+  keys.pressWhenWaiting(keys::paste("abcdefghijk"));
+  keys.pressWhenWaiting(kEnter);
+  editField(screen, 9, 10, 30, FieldMode::kPuzzleCharacters);
+  EXPECT_EQ(textAt(keys.frames()[1], 10, 30, 11), "ABCDEFGHI\xDB ");
+}
+
 }  // namespace
 }  // namespace vrxu

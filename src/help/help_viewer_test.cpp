@@ -46,13 +46,15 @@ class HelpViewer : public ::testing::Test {
 
 TEST_F(HelpViewer, AnEmptyFileShowsTheClosingPromptOnlyAfterEnter) {
   dir.write("VRXHU.DAT", "");
+  // A note typed as its glyph is no Enter, nor is a paste.
   for (const std::string& key :
-       {std::string(1, keys::kEscape), std::string(" "), keys::extended(keys::scan::kUp)}) {
+       {std::string(1, keys::kEscape), std::string(" "), keys::extended(keys::scan::kUp),
+        keys::glyphCharacter(13), keys::paste("\x0d")}) {
     terminal.pressWhenWaiting(key);
   }
   terminal.pressWhenWaiting(kEnter);
   showHelp(console, fs);
-  ASSERT_EQ(terminal.waits(), 4);
+  ASSERT_EQ(terminal.waits(), 6);
   const Frame& frame = terminal.frames().back();
   expectTitles(frame);
   EXPECT_EQ(textAt(frame, 4, 25, 28), "End of Help,     Press Enter");

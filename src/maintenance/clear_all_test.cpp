@@ -57,13 +57,14 @@ TEST_F(ClearAll, TheQuestionAndItsAnswers) {
     keys.pressWhenWaiting("\x1b");
     keys.pressWhenWaiting(keys::extended(keys::scan::kUp));
     keys.pressWhenWaiting("x");
+    keys.pressWhenWaiting(keys::paste("yes"));  // a paste answers nothing
     keys.pressWhenWaiting(c.answer);
     Console screen(keys);
     screen.setDisplayMode();
     screen.setColours(14, 8);
     state.slotCount = 3;
     confirmClearAll(screen, state, fs);
-    EXPECT_EQ(keys.waits(), 5) << c.answer;
+    EXPECT_EQ(keys.waits(), 6) << c.answer;
     // Every ignored key left the question as it was.
     for (const Frame& frame : keys.frames()) {
       EXPECT_EQ(textAt(frame, 3, 25, 25), "U S E R    P U Z Z L E S ");

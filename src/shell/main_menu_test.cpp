@@ -114,7 +114,20 @@ TEST_F(MainMenu, FiveKeysTypedAheadAreThrownAwayAndTheSixthIsTaken) {
 }
 
 TEST_F(MainMenu, EveryOtherKeyOnlyRedrawsTheMenu) {
-  std::vector<std::string> others = {"\r", "\x1b", "0", "9", " ", "q", "Z", "\t", "\b", "\x03"};
+  // Glyphs of control codes typed, and pastes, are no choices either.
+  std::vector<std::string> others = {"\r",
+                                     "\x1b",
+                                     "0",
+                                     "9",
+                                     " ",
+                                     "q",
+                                     "Z",
+                                     "\t",
+                                     "\b",
+                                     "\x03",
+                                     keys::glyphCharacter(13),
+                                     keys::paste("a"),
+                                     keys::paste("x")};
   for (int scan :
        {15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  30,  31,  32,  33,  34, 35,
         36,  37,  38,  44,  45,  46,  47,  48,  49,  50,  59,  60,  61,  62,  63,  64, 65,

@@ -34,8 +34,24 @@ bool isBlank(std::uint8_t c) { return c == ' ' || c == 0 || c == 255; }
 
 constexpr std::uint8_t kBlock = 219;  // the solid block of code page 437
 
-// A line-drawing or symbol character of the terminal for a glyph, outside UTF-8.
+// A line-drawing character, where the terminal's line-drawing set has one that goes out
+// as a 7-bit byte: an 8-bit one (TERM=ansi maps the block to 0xDB) would reach a UTF-8
+// terminal as a broken character and shift every cell after it.
+bool sevenBit(chtype lineDrawing) { return (lineDrawing & A_CHARTEXT) < 0x80; }
+
+chtype lineDrawingGlyph(std::uint8_t c);
+
+// A line-drawing or symbol character of the terminal for a glyph, outside UTF-8; a
+// plain ASCII stand-in where the terminal has none to send.
 chtype fallbackGlyph(std::uint8_t c) {
+  const chtype glyph = lineDrawingGlyph(c);
+  if ((glyph & A_ALTCHARSET) != 0 && !sevenBit(glyph)) {
+    return static_cast<unsigned char>(cp437ToAscii(c));
+  }
+  return glyph;
+}
+
+chtype lineDrawingGlyph(std::uint8_t c) {
   // clang-format off
   switch (c) {
     case 179: case 186: return ACS_VLINE;
@@ -84,12 +100,33 @@ void defineCommonSequences(KeyCodeTable& keys) {
     const char* sequence;
     int code;
   } kPlain[] = {
-      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN}, {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
-      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN}, {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
-      {"\x1b[H", KEY_HOME},  {"\x1b[F", KEY_END},  {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
-      {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME},  {"\x1b[8~", KEY_END},
-      {"\x1b[2~", KEY_IC},   {"\x1b[3~", KEY_DC},  {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
+      {"\x1b[A", KEY_UP},
+      {"\x1b[B", KEY_DOWN},
+      {"\x1b[C", KEY_RIGHT},
+      {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},
+      {"\x1bOB", KEY_DOWN},
+      {"\x1bOC", KEY_RIGHT},
+      {"\x1bOD", KEY_LEFT},
+      {"\x1b[H", KEY_HOME},
+      {"\x1b[F", KEY_END},
+      {"\x1bOH", KEY_HOME},
+      {"\x1bOF", KEY_END},
+      {"\x1b[1~", KEY_HOME},
+      {"\x1b[4~", KEY_END},
+      {"\x1b[7~", KEY_HOME},
+      {"\x1b[8~", KEY_END},
+      {"\x1b[2~", KEY_IC},
+      {"\x1b[3~", KEY_DC},
+      {"\x1b[5~", KEY_PPAGE},
+      {"\x1b[6~", KEY_NPAGE},
       {"\x1b[Z", KEY_BTAB},
+      // The Linux console's F1 to F5, which terminals send in their Linux key mode.
+      {"\x1b[[A", KEY_F(1)},
+      {"\x1b[[B", KEY_F(2)},
+      {"\x1b[[C", KEY_F(3)},
+      {"\x1b[[D", KEY_F(4)},
+      {"\x1b[[E", KEY_F(5)},
   };
   for (const auto& k : kPlain) define(k.sequence, k.code);
 
@@ -130,21 +167,17 @@ void defineCommonSequences(KeyCodeTable& keys) {
 
 }  // namespace
 
-// A noted SIGTERM, SIGHUP or SIGINT ends the program at this point.
-void actOnSignals() {
-  if (const int signal = signals::pending(); signal != 0) throw SignalExit{signal};
-}
-
 struct CursesTerminal::State final : InputReader {
   SCREEN* screen = nullptr;
   bool active = false;  // between newterm and endwin
-  bool signalsInstalled = false;
   bool savedModes = false;
   bool cursorHidden = true;     // whether the terminal could hide its cursor
   bool defaultColours = false;  // whether the terminal's own colours can be used (op)
   bool hasBlockGlyph = true;    // outside UTF-8: whether the line-drawing set has a block
   std::string afterLeaving;     // sent once the terminal is given back (see restore)
-  termios modes{};              // the terminal's modes before the editor changed them
+  std::string pasteOn;          // what marks pastes, and what stops it; empty: none
+  std::string pasteOff;
+  termios modes{};  // the terminal's modes before the editor changed them
   bool utf8 = false;
   ColourMode colours = ColourMode::kNone;
   int pairsBackground = -1;
@@ -166,6 +199,33 @@ struct CursesTerminal::State final : InputReader {
   void learnTheKeys();
   void startTheSignals();
   void restore();
+
+  // Bytes for the terminal at once, beside what ncurses sends (a mode it knows nothing
+  // of).
+  static void sendNow(const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return;
+      done += static_cast<std::size_t>(wrote);
+    }
+  }
+
+  // What a signal asked for: a noted SIGTERM, SIGHUP or SIGINT ends the program here; a
+  // suspend stops it until it is continued, with the terminal given back meanwhile.
+  void actOnSignals() {
+    if (const int signal = signals::pending(); signal != 0) throw SignalExit{signal};
+    if (signals::takeSuspend()) suspend();
+  }
+
+  void suspend() {
+    if (!pasteOff.empty()) sendNow(pasteOff);
+    endwin();
+    signals::stopUntilContinued();
+    if (!pasteOn.empty()) sendNow(pasteOn);
+    clearok(curscr, TRUE);
+    draw(last);
+  }
 
   void drainWakePipe() const {
     if (wakeRead < 0) return;
@@ -242,11 +302,30 @@ struct CursesTerminal::State final : InputReader {
     return (attributes & A_REVERSE) != 0 || (!utf8 && !hasBlockGlyph);
   }
 
+  // Where reverse video stands in for colour (the prompts without colour), it marks
+  // the words only: blanks that end a run of such text stay plain, so that the block
+  // after "Make Selection   " stands apart from the prompt.
+  std::array<bool, kColumns> plainBlanks(const std::array<Cell, kColumns>& cells) const {
+    std::array<bool, kColumns> plain{};
+    bool wordFollows = false;
+    for (int c = kColumns - 1; c >= 0; --c) {
+      const bool reverse = emphasisOf(colours, cells[c].foreground) == Emphasis::kReverse;
+      if (reverse && isBlank(cells[c].character)) {
+        plain[c] = !wordFollows;
+        continue;
+      }
+      wordFollows = reverse && cells[c].character != kBlock;
+    }
+    return plain;
+  }
+
   void drawRow(int row, const std::array<Cell, kColumns>& cells) {
+    const std::array<bool, kColumns> plain = plainBlanks(cells);
     if (utf8) {
       cchar_t line[kColumns];
       for (int c = 0; c < kColumns; ++c) {
         attr_t attributes = attributesOf(cells[c].foreground);
+        if (plain[c]) attributes &= ~A_REVERSE;
         wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cells[c].character)), 0};
         if (cells[c].character == kBlock && blockAsReverseBlank(attributes)) {
           glyph[0] = L' ';
@@ -259,6 +338,7 @@ struct CursesTerminal::State final : InputReader {
       chtype line[kColumns];
       for (int c = 0; c < kColumns; ++c) {
         attr_t attributes = attributesOf(cells[c].foreground);
+        if (plain[c]) attributes &= ~A_REVERSE;
         chtype glyph = fallbackGlyph(cells[c].character);
         if (cells[c].character == kBlock && blockAsReverseBlank(attributes)) {
           glyph = ' ';
@@ -391,13 +471,13 @@ std::string noTerminal() {
   return {};
 }
 
-// Whether the terminal's line-drawing set has the solid block ('0' in acsc): where it
-// has none, ncurses draws a '#'.
+// Whether the terminal's line-drawing set has the solid block ('0' in acsc) as a 7-bit
+// byte: where it has none, ncurses draws a '#'; an 8-bit one is never sent.
 bool lineDrawingHasBlock() {
   const char* pairs = tigetstr(const_cast<char*>("acsc"));
   if (pairs == nullptr || pairs == reinterpret_cast<char*>(-1)) return false;
   for (std::size_t i = 0; pairs[i] != '\0' && pairs[i + 1] != '\0'; i += 2) {
-    if (pairs[i] == '0') return true;
+    if (pairs[i] == '0') return static_cast<unsigned char>(pairs[i + 1]) < 0x80;
   }
   return false;
 }
@@ -458,14 +538,25 @@ void CursesTerminal::State::setTheInputModes() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);  // all eight bits of every byte typed
+  // All eight bits of every byte typed come through as the terminal's modes allow; the
+  // terminal's own meta mode (xterm's \E[?1034h) is left as it is, never turned on.
   cursorHidden = curs_set(0) != ERR;
   // No cursor move after each update while the cursor is hidden; where it cannot be,
   // it is put on the block.
   leaveok(stdscr, cursorHidden ? TRUE : FALSE);
   hasBlockGlyph = lineDrawingHasBlock();
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  // Esc has no job of its own in the editor, so the rest of a sequence may take as long
+  // as over a slow connection (vim waits as long); ESCDELAY, where set, decides.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(100);
   keys.escapeDelayMs = get_escdelay();
+  // A paste marked as such, where the terminal offers it: typing, never keys.
+  pasteOn = capability("BE");
+  pasteOff = capability("BD");
+  if (pasteOn.empty() || pasteOff.empty()) {
+    pasteOn.clear();
+    pasteOff.clear();
+  }
+  if (!pasteOn.empty()) sendNow(pasteOn);
 }
 
 void CursesTerminal::State::chooseTheColours() {
@@ -498,7 +589,7 @@ void CursesTerminal::State::startTheSignals() {
   // What a signal that ends the program sends before it does: plain attributes, the
   // normal screen (or a cleared one where there is no other), the cursor, the keypad.
   if (savedModes) {
-    std::string leave = capability("sgr0");
+    std::string leave = pasteOff + capability("sgr0");
     const std::string normalScreen = capability("rmcup");
     leave += normalScreen.empty() ? capability("clear") : normalScreen;
     leave += capability("cnorm") + capability("rmkx");
@@ -511,14 +602,17 @@ void CursesTerminal::State::startTheSignals() {
   wakeRead = wake[0];
   wakeWrite = wake[1];
   signals::install(wakeWrite);
-  signalsInstalled = true;
 }
 
 void CursesTerminal::State::restore() {
-  if (signalsInstalled) signals::uninstall();
-  signalsInstalled = false;
+  // No signal between the steps: one that comes is acted on once the terminal is back
+  // (a noted one stays noted; the handlers stay until the program ends or starts the
+  // main game program, which gets the default actions).
+  const signals::HeldBack heldBack;
+  signals::stopWaking();
   signals::clearTerminalRestore();
   if (active) {
+    if (!pasteOff.empty()) sendNow(pasteOff);
     endwin();
     if (!afterLeaving.empty()) {
       [[maybe_unused]] const ssize_t ignored =
@@ -586,7 +680,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
   State& s = *state_;
   bool drawn = false;
   for (;;) {
-    actOnSignals();
+    s.actOnSignals();
     const Input in = s.read(0);
     if (in.none()) {
       if (!drawn) {
@@ -619,11 +713,11 @@ void CursesTerminal::show(const Frame& frame) { state_->draw(frame); }
 
 void CursesTerminal::pause(int milliseconds) {
   State& s = *state_;
-  actOnSignals();
+  s.actOnSignals();
   pollfd wake = {s.wakeRead, POLLIN, 0};
   ::poll(&wake, 1, milliseconds);
   s.drainWakePipe();
-  actOnSignals();
+  s.actOnSignals();
 }
 
 int CursesTerminal::rows() const {

@@ -2,13 +2,20 @@
 
 #include <curses.h>
 
+#include <optional>
+
 #include "console/code_page.h"
 #include "console/keys.h"
 
 namespace vrxu {
 
-namespace keys {
+namespace {
 
+using keys::extended;
+namespace scan = keys::scan;
+
+// The scan code of Alt with a letter (either case), by the rows of the PC keyboard;
+// 0 for any other character.
 std::uint8_t altLetterScanCode(char letter) {
   static constexpr std::uint8_t kByLetter[26] = {
       30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
@@ -18,13 +25,6 @@ std::uint8_t altLetterScanCode(char letter) {
   if (letter >= 'A' && letter <= 'Z') return kByLetter[letter - 'A'];
   return 0;
 }
-
-}  // namespace keys
-
-namespace {
-
-using keys::extended;
-namespace scan = keys::scan;
 
 // Function key n as ncurses numbers it: F13 and up carry modifiers.
 std::string functionKey(int n, bool linuxKeys) {
@@ -86,15 +86,71 @@ bool within(const Input& in, int low, int high) {
   return in.kind == Input::Kind::kCharacter && in.value >= low && in.value <= high;
 }
 
-// After ESC [ : parameter bytes, intermediate bytes, then one final byte.
-void swallowControlSequence(InputReader& reader, const KeyCodeTable& table) {
+// A control sequence after ESC [ : its parameter and intermediate bytes, then one final
+// byte (0 when the sequence broke off).
+struct ControlSequence {
+  std::string parameters;
+  int final = 0;
+};
+
+ControlSequence readControlSequence(InputReader& reader, const KeyCodeTable& table) {
+  ControlSequence sequence;
   for (;;) {
     const Input in = reader.read(table.escapeDelayMs);
-    if (in.none()) return;
-    if (within(in, 0x20, 0x3F)) continue;
-    if (!within(in, 0x40, 0x7E)) reader.unread(in);
-    return;
+    if (in.none()) return sequence;
+    if (within(in, 0x20, 0x3F)) {
+      if (sequence.parameters.size() < 16) sequence.parameters += static_cast<char>(in.value);
+      continue;
+    }
+    if (within(in, 0x40, 0x7E)) {
+      sequence.final = in.value;
+    } else {
+      reader.unread(in);
+    }
+    return sequence;
   }
+}
+
+int utf8Character(int lead, InputReader& reader, const KeyCodeTable& table);
+
+// The code page 437 byte of a character typed or pasted; nothing for a control code
+// and for a character the code page lacks.
+std::optional<std::uint8_t> codePageByte(int c) {
+  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  if (c >= 128) return unicodeToCp437(static_cast<char32_t>(c));
+  return std::nullopt;
+}
+
+// The text between ESC [ 200 ~ and ESC [ 201 ~ (a terminal marks a paste so): one
+// paste key of its characters, without line breaks, tabs and other control codes.
+// Should the end never come, what came within a second is the paste.
+std::string readPaste(InputReader& reader, const KeyCodeTable& table) {
+  constexpr int kPatienceMs = 1000;
+  constexpr std::size_t kLongest = 4096;  // far more than any field takes
+  std::string characters;
+  for (;;) {
+    const Input in = reader.read(kPatienceMs);
+    if (in.none()) break;
+    int c = -1;
+    if (in.kind == Input::Kind::kByte) {
+      c = in.value < 0x80 ? in.value : utf8Character(in.value, reader, table);
+    } else if (in.kind == Input::Kind::kCharacter) {
+      c = in.value;
+    }  // a key sequence pasted (a key code) is no text
+    if (c == keys::kEscape) {
+      const Input next = reader.read(table.escapeDelayMs);
+      if (next.isCharacter('[')) {
+        const ControlSequence sequence = readControlSequence(reader, table);
+        if (sequence.final == '~' && sequence.parameters == "201") break;
+      } else if (!next.none()) {
+        reader.unread(next);
+      }
+      continue;
+    }
+    const std::optional<std::uint8_t> byte = codePageByte(c);
+    if (byte && characters.size() < kLongest) characters += static_cast<char>(*byte);
+  }
+  return keys::paste(characters);
 }
 
 // ESC followed by `next`: Alt with a key, an unknown sequence, or a lone Esc.
@@ -107,17 +163,27 @@ std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTab
     return std::string(1, keys::kEscape);
   }
   if (c == '[') {
-    swallowControlSequence(reader, table);
-    return {};
+    // The Linux console's F1 to F5, also sent under other names: ESC [ [ A to E.
+    const Input second = reader.read(table.escapeDelayMs);
+    if (second.isCharacter('[')) {
+      const Input letter = reader.read(table.escapeDelayMs);
+      if (within(letter, 'A', 'E')) return functionKey(letter.value - 'A' + 1, false);
+      if (!letter.none() && !within(letter, 0x40, 0x7E)) reader.unread(letter);
+      return {};
+    }
+    if (!second.none()) reader.unread(second);
+    const ControlSequence sequence = readControlSequence(reader, table);
+    if (sequence.final == '~' && sequence.parameters == "200") return readPaste(reader, table);
+    return {};  // a sequence of a key the program does not know: swallowed whole
   }
   if (c == 'O') {
     const Input last = reader.read(table.escapeDelayMs);
     if (within(last, 0x40, 0x7E)) return {};
     if (!last.none()) reader.unread(last);
-    return extended(keys::altLetterScanCode('O'));
+    return extended(altLetterScanCode('O'));
   }
   if (c >= 0 && c < 128) {
-    if (const std::uint8_t code = keys::altLetterScanCode(static_cast<char>(c))) {
+    if (const std::uint8_t code = altLetterScanCode(static_cast<char>(c))) {
       return extended(code);
     }
     if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(scan::kAlt1 + c - '1'));
@@ -128,15 +194,14 @@ std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTab
   return {};
 }
 
-// A typed character as a key: its byte in code page 437, or nothing.
+// A typed character as a key: its byte in code page 437, or nothing. A glyph of a
+// control code (the note for 13) is a glyph character, never the key of that code.
 std::string characterKey(int c) {
   if (c > 0 && c < 127) return std::string(1, static_cast<char>(c));
-  if (c >= 128) {
-    if (const auto byte = unicodeToCp437(static_cast<char32_t>(c))) {
-      return std::string(1, static_cast<char>(*byte));
-    }
-  }
-  return {};
+  const std::optional<std::uint8_t> byte = codePageByte(c);
+  if (!byte) return {};
+  if (*byte < 32 || *byte == 127) return keys::glyphCharacter(*byte);
+  return std::string(1, static_cast<char>(*byte));
 }
 
 // The character that the UTF-8 sequence starting with `lead` makes, or -1 when it is
@@ -184,7 +249,9 @@ std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTabl
   if (first.kind != Input::Kind::kCharacter) return {};
   const int c = first.value;
   if (c == 127 || c == keys::kBackspace) return std::string(1, keys::kBackspace);
-  if (c == keys::kEscape) return afterEscape(reader.read(0), reader, table);
+  // The rest of a sequence may come late over a slow connection: Esc has no job of its
+  // own, so it may wait the escape delay.
+  if (c == keys::kEscape) return afterEscape(reader.read(table.escapeDelayMs), reader, table);
   return characterKey(c);
 }
 

@@ -1,7 +1,9 @@
 // Key decoding: what the terminal sends (characters, and key codes that ncurses has
 // already recognised) becomes one key text. A sequence that names no key the program
 // knows is read to its end and swallowed, so that it never arrives as several keys
-// (an unknown arrow variant must not reach the program as Esc, "[", "A").
+// (an unknown arrow variant must not reach the program as Esc, "[", "A"). A paste that
+// the terminal marks (ESC [ 200 ~ to ESC [ 201 ~) becomes one paste key, and a glyph of
+// a control code typed is a glyph character (console/keys.h).
 #pragma once
 
 #include <map>
@@ -45,7 +47,7 @@ struct KeyCodeTable {
   // The Linux console numbers Shift+F3 to Shift+F10 as F13 to F20; xterm-like
   // descriptions number Shift+F1 to Shift+F12 as F13 to F24.
   bool linuxFunctionKeys = false;
-  int escapeDelayMs = 25;  // how long the rest of a sequence may take to arrive
+  int escapeDelayMs = 100;  // how long the rest of a sequence may take to arrive
   // Codes that stand for a standard key code (an extended name such as kcbt2 that the
   // description gives to a sequence of Shift+Tab).
   std::map<int, int> aliases;

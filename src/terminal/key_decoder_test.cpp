@@ -90,10 +90,34 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
        {Input::character(0xE9), Input::character(0x2588)},
        {"\x82", "\xDB"}},
       {"a character the code page lacks", {Input::character(0x20AC)}, {""}},
+      {"the note typed is a glyph character, no Enter",
+       {Input::character(0x266A)},
+       {keys::glyphCharacter(13)}},
+      {"the Linux console's F1 and F5", bytes("\x1b[[A\x1b[[E"), {extended(59), extended(63)}},
+      {"no such Linux key", bytes("\x1b[[Zq"), {"", "q"}},
+      {"a paste", bytes("\x1b[200~hi there\x1b[201~q"), {keys::paste("hi there"), "q"}},
+      {"a paste without line breaks, tabs and control codes",
+       bytes("\x1b[200~a\r\nb\tc\x01\x7f\x1b[Ad\x1b[201~"),
+       {keys::paste("abcd")}},
+      {"a paste that never ends", bytes("\x1b[200~abc"), {keys::paste("abc")}},
       {"keypad Enter", {Input::keyCode(KEY_ENTER)}, {"\r"}},
       {"a key code the program does not know", {Input::keyCode(KEY_B2)}, {""}},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeAll(c.input), c.keys) << c.what;
+}
+
+// Every control code typed as its glyph is that glyph's character, never the key.
+TEST(KeyDecoder, GlyphsOfControlCodesAreCharacters) {
+  const char32_t glyphs[] = {0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8,
+                             0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA,
+                             0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191,
+                             0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+  for (int code = 1; code < 32; ++code) {
+    EXPECT_EQ(decodeAll({Input::character(static_cast<int>(glyphs[code - 1]))}),
+              Keys{keys::glyphCharacter(static_cast<std::uint8_t>(code))})
+        << code;
+  }
+  EXPECT_EQ(decodeAll({Input::character(0x2302)}), Keys{keys::glyphCharacter(127)});
 }
 
 TEST(KeyDecoder, FunctionKeyNumbers) {
@@ -288,6 +312,18 @@ TEST(TerminalKeys, XtermSequences) {
       {"\x1b[1;5C", extended(116)},
       {"\x1b[1;5F", extended(117)},
       {"\x1b[6;5~", extended(118)},
+      // The Linux console's F1 to F5, as terminals send them in their Linux key mode.
+      {"\x1b[[A", extended(59)},
+      {"\x1b[[C", extended(61)},
+      {"\x1b[[E", extended(63)},
+      // Glyphs of control codes typed (or pasted without marks) are characters.
+      {"\xe2\x99\xaa", keys::glyphCharacter(13)},   // the note: no Enter
+      {"\xe2\x97\x8b", keys::glyphCharacter(9)},    // the circle: no Tab
+      {"\xe2\x97\x98", keys::glyphCharacter(8)},    // no Backspace
+      {"\xe2\x99\x80", keys::glyphCharacter(12)},   // no repaint
+      {"\xe2\x86\x90", keys::glyphCharacter(27)},   // no Esc
+      {"\xe2\x8c\x82", keys::glyphCharacter(127)},  // no Backspace
+      {"\xe2\x98\xba", keys::glyphCharacter(1)},
       {"\x1b[1;5H", extended(119)},
       {"\x1b[5;5~", extended(132)},
       {"\x1b[Z", extended(15)},
@@ -304,10 +340,18 @@ TEST(TerminalKeys, XtermSequences) {
       {"7", "7"},
       {"\xc3\xa9", "\x82"},
   };
-  for (char c = 'a'; c <= 'z'; ++c) {
-    static std::vector<std::string> alt(26);
-    alt[c - 'a'] = std::string("\x1b") + c;
-    table.push_back({alt[c - 'a'].c_str(), extended(keys::altLetterScanCode(c))});
+  // Alt with a letter: the scan codes run along the rows of the PC keyboard.
+  std::vector<std::string> alt;
+  alt.reserve(26);  // the table points into it
+  const struct {
+    const char* letters;
+    int first;
+  } rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  for (const auto& row : rows) {
+    for (int i = 0; row.letters[i] != '\0'; ++i) {
+      alt.push_back(std::string("\x1b") + row.letters[i]);
+      table.push_back({alt.back().c_str(), extended(static_cast<std::uint8_t>(row.first + i))});
+    }
   }
   const char* digits[] = {"\0331", "\0332", "\0333", "\0334", "\0335",
                           "\0336", "\0337", "\0338", "\0339", "\0330"};
@@ -324,10 +368,8 @@ TEST(TerminalKeys, XtermSequences) {
       {"\x1b[1;6A"
        "r",
        "r"});
-  table.push_back(
-      {"\x1b[200~"
-       "s",
-       "s"});
+  // A paste arrives as one paste key, its line breaks left out; a glyph in it is text.
+  table.push_back({"\x1b[200~s\r\nt\xe2\x99\xaa\x1b[201~", keys::paste("st\x0d")});
   table.push_back(
       {"\x1b[1;2A"
        "t",
@@ -454,20 +496,42 @@ TEST(KeyDecoder, Utf8Sequences) {
 
 TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {
   Probe probe("xterm-256color");
-  EXPECT_EQ(probe.nextLine(), "ready escdelay=25");
+  EXPECT_EQ(probe.nextLine(), "ready escdelay=100");
   probe.send("\x1b");
   const auto sent = std::chrono::steady_clock::now();
   EXPECT_EQ(probe.nextLine(), hex("\x1b"));
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - sent);
   std::printf("lone Esc reported after %lld ms\n", static_cast<long long>(ms.count()));
-  // The escape delay is 25 ms; the bound leaves room for a loaded machine, and is far
-  // below ncurses' own second.
-  EXPECT_LT(ms.count(), 400);
+  // The escape delay is 100 ms, waited by ncurses and again by the decoder; the bound
+  // leaves room for a loaded machine, and is below ncurses' own second.
+  EXPECT_LT(ms.count(), 900);
   probe.send("a");
   EXPECT_EQ(probe.nextLine(), hex("a"));
   probe.send("\033a");
   EXPECT_EQ(probe.nextLine(), hex(extended(30)));
+}
+
+// Over a slow connection the bytes of a sequence come apart: within the escape delay
+// the key arrives whole; later still, it is swallowed, never typed as text.
+TEST(TerminalKeys, ASequenceWhoseBytesComeApartIsNoText) {
+  Probe probe("xterm-256color");
+  ASSERT_EQ(probe.nextLine().rfind("ready", 0), 0u);
+  for (const int gapMs : {40, 80}) {
+    probe.send("\x1b");
+    usleep(static_cast<useconds_t>(gapMs * 1000));
+    probe.send("[A");
+    EXPECT_EQ(probe.nextLine(), hex(extended(72))) << gapMs << " ms apart";
+  }
+  probe.send("\x1b");
+  usleep(150 * 1000);
+  probe.send("[A");
+  probe.send("x");
+  std::vector<std::string> got = probe.linesUntilQuiet(400);
+  EXPECT_EQ(got.back(), hex("x"));
+  for (const std::string& line : got) {
+    EXPECT_TRUE(line == hex("x") || line == hex("") || line == hex(extended(72))) << line;
+  }
 }
 
 TEST(TerminalKeys, TheUsersEscapeDelayIsKept) {

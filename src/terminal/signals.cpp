@@ -36,6 +36,7 @@ std::vector<Replaced> gReplaced;
 // (release), and read before them (acquire), so a handler never sees bytes half set.
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> gNoted{0};
+std::atomic<bool> gSuspend{false};
 std::atomic<int> gWakeFd{-1};
 
 std::atomic<int> gTerminalFd{-1};
@@ -56,13 +57,24 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void onNoted(int number) {
-  const int saved = errno;
-  gNoted.store(number, std::memory_order_release);
+void wake() {
   if (const int fd = gWakeFd.load(std::memory_order_acquire); fd >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(fd, &byte, 1);
   }
+}
+
+void onNoted(int number) {
+  const int saved = errno;
+  gNoted.store(number, std::memory_order_release);
+  wake();
+  errno = saved;
+}
+
+void onSuspend(int) {
+  const int saved = errno;
+  gSuspend.store(true, std::memory_order_release);
+  wake();
   errno = saved;
 }
 
@@ -121,9 +133,11 @@ void take(int number, void (*handler)(int), bool backToDefault) {
 
 void install(int wakeFd) {
   gWakeFd.store(wakeFd, std::memory_order_release);
-  gReplaced.reserve(std::size(kNoted) + std::size(kEnding) + platform::moreEndingSignals().size());
+  gReplaced.reserve(std::size(kNoted) + 1 + std::size(kEnding) +
+                    platform::moreEndingSignals().size());
   try {
     for (const int number : kNoted) take(number, onNoted, true);
+    take(SIGTSTP, onSuspend, true);
     for (const int number : kEnding) take(number, onEnding, false);
     for (const int number : platform::moreEndingSignals()) take(number, onEnding, false);
   } catch (...) {
@@ -141,6 +155,41 @@ void uninstall() {
 }
 
 int pending() { return gNoted.load(std::memory_order_acquire); }
+
+bool takeSuspend() { return gSuspend.exchange(false, std::memory_order_acq_rel); }
+
+void stopUntilContinued() {
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction noted = {};
+  ::sigaction(SIGTSTP, &stop, &noted);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);  // returns once the program is continued
+  ::sigaction(SIGTSTP, &noted, nullptr);
+}
+
+void stopWaking() { gWakeFd.store(-1, std::memory_order_release); }
+
+HeldBack::HeldBack() {
+  sigset_t all;
+  sigemptyset(&all);
+  for (const int number : kNoted) sigaddset(&all, number);
+  sigaddset(&all, SIGTSTP);
+  // Those that come from outside; a fault (SIGSEGV and the like) cannot wait.
+  for (const int number : kEnding) {
+    const bool fault = number == SIGSEGV || number == SIGBUS || number == SIGFPE ||
+                       number == SIGILL || number == SIGTRAP || number == SIGSYS;
+    if (!fault) sigaddset(&all, number);
+  }
+  for (const int number : platform::moreEndingSignals()) sigaddset(&all, number);
+  ::sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+HeldBack::~HeldBack() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void setTerminalRestore(int fd, const termios& modes, std::string_view exitSequence) {
   gTerminalFd.store(-1, std::memory_order_release);

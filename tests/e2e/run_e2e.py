@@ -978,6 +978,7 @@ class TrustedScreen(Journey):
 
     def test_the_block_is_seen_everywhere(self):
         cases = SETTINGS + [("ansi", {"TERM": "ansi"}), ("vt220", {"TERM": "vt220"}),
+                            ("ansi, C locale", {"TERM": "ansi", "LC_ALL": "C"}),
                             ("xterm, C locale", {"TERM": "xterm", "LC_ALL": "C"}),
                             ("tmux, C locale", {"LC_ALL": "C"})]
         for name, env in cases:
@@ -986,6 +987,10 @@ class TrustedScreen(Journey):
                 screen = t.screen()
                 self.assertTrue(screen.is_block(22, 47), screen.dump())
                 self.assertNotEqual(screen.cell(22, 47)[0], "#")
+                # Where the prompt stands in reverse video, the block stands apart from it.
+                if "reverse" in screen.attributes(22, 30):
+                    for column in (44, 45, 46):
+                        self.assertNotIn("reverse", screen.attributes(22, column), name)
                 t.keys("a")
                 screen = t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
                 t.literal("hello")
@@ -1007,6 +1012,117 @@ class TrustedScreen(Journey):
                 t.keys("Enter", "Enter", "Enter", "Enter", "Enter")
                 t.wait_text("Add More Puzzles?  y/n")
                 t.close()
+
+
+class TerminalsOfToday(Journey):
+    """What terminals of today send and expect: pastes, the Linux function keys, the
+    modes the editor turns on and off again, signals while it gives the terminal back."""
+
+    def paste(self, t, text):
+        t.tmux("set-buffer", "-b", "vrxu", text)
+        t.tmux("paste-buffer", "-p", "-d", "-b", "vrxu")
+
+    def test_a_paste_is_typing_never_answers(self):
+        t = self.game(2, record(number=1), record(number=2))
+        self.paste(t, "a\n")  # at the menu a paste does nothing
+        time.sleep(0.3)
+        t.wait_for(is_menu, "the menu, untouched by the paste")
+        t.keys("a")
+        t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+        # Line breaks and what follows them would end fields and answer the question.
+        self.paste(t, "mind the gap\ny\nn\n")
+        screen = t.wait_for(lambda s: s.is_block(7, 49), "the pasted clue")
+        self.assertEqual(screen.text(7)[34:48], "MIND THE GAPYN")
+        self.assertIsNone(screen.find("New Response"))
+        t.keys("Enter")
+        t.wait_for(lambda s: s.is_block(10, 50), "line 1")
+        self.paste(t, "too long a line\n")
+        screen = t.wait_for(lambda s: s.text(10)[49:58] == "TOO LONG ", "the line pasted")
+        self.assertTrue(screen.is_block(10, 59), screen.dump())  # full, and still open
+        t.keys("Enter", "Enter", "Enter", "Enter")
+        t.wait_text("Add More Puzzles?  y/n")
+        self.paste(t, "y")  # a paste answers no question
+        time.sleep(0.3)
+        self.assertIsNotNone(t.screen().find("Add More Puzzles?  y/n"))
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record(" TOO LONG", clue="MIND THE GAPYN", number=1) + record(number=2))
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+
+    def test_the_linux_function_keys_are_function_keys_on_every_terminal(self):
+        for term in ("xterm-256color", "linux"):
+            with self.subTest(term):
+                t = self.game(2, record("a", number=1), record(number=2), env={"TERM": term})
+                for final in ("41", "43"):  # F1 and F3 as the Linux console sends them
+                    t.tmux("send-keys", "-H", "1b", "5b", "5b", final)
+                    time.sleep(0.3)
+                    t.wait_for(is_menu, "the menu after F1 or F3")
+                t.keys("x")
+                self.assertEqual(t.exit_status(), 0)
+                self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
+                t.close()
+
+    def test_modes_turned_on_are_turned_off_and_meta_is_left_alone(self):
+        editor = PtyEditor(self.folder)
+        started = editor.read_until(b"Make Selection")
+        self.assertIn(b"\x1b[?2004h", started)  # pastes marked as such
+        editor.send(b"x")
+        left = editor.read_until(b"The main game would start now")
+        self.assertIn(b"\x1b[?2004l", left)
+        self.assertEqual(editor.wait(), 0)
+        for sent in (started, left):
+            self.assertNotIn(b"\x1b[?1034h", sent)  # xterm's meta mode: as it was
+
+    def test_a_suspend_gives_the_terminal_back_as_it_was(self):
+        # An interactive shell with job control, as a player's: the editor is its job.
+        shell = PtyEditor(self.folder, {"PS1": "$ "}, ["/bin/sh", "-i"])
+        shell.read_until(b"$ ")
+        shell.send(ARGS.vrxu.encode() + b"\n")
+        shell.read_until(b"Make Selection")
+        with open("/proc/%d/task/%d/children" % (shell.pid, shell.pid)) as f:
+            editor = int(f.read().split()[0])
+        os.kill(editor, signal.SIGTSTP)  # kill -TSTP: Ctrl+Z is a key in the editor
+        stopped = shell.read_until(b"Stopped")
+        self.assertIn(b"\x1b[?2004l", stopped)  # no marked pastes in the shell
+        self.assertIn(b"\x1b[?25h", stopped)    # the cursor shown again
+        shell.send(b"fg\n")
+        back = shell.read_until(b"Make Selection")
+        self.assertIn(b"\x1b[?2004h", back)
+        shell.send(b"x")
+        self.assertIn(b"\x1b[?2004l", shell.read_until(b"The main game would start now"))
+        shell.send(b"echo status=$?\n")
+        shell.read_until(b"status=0")
+        shell.send(b"exit\n")
+        self.assertEqual(shell.wait(), 0)
+
+    def test_every_hang_up_ends_with_status_129(self):
+        # Hang-ups one after another, as a window that closes sends them, until the
+        # editor has ended: also those that come while it gives the terminal back.
+        for attempt in range(5):
+            editor = PtyEditor(self.folder)
+            editor.read_until(b"Make Selection")
+            sent = 0
+            while True:
+                pid, status = os.waitpid(editor.pid, os.WNOHANG)
+                if pid == editor.pid:
+                    break
+                os.kill(editor.pid, signal.SIGHUP)
+                sent += 1
+            os.close(editor.fd)
+            ended = os.WEXITSTATUS(status) if os.WIFEXITED(status) else -os.WTERMSIG(status)
+            self.assertEqual(ended, 129, "attempt %d, %d hang-ups" % (attempt, sent))
+
+    def test_outside_a_utf8_locale_no_8_bit_byte_is_sent(self):
+        for term in ("ansi", "linux", "xterm-256color", "vt100"):
+            with self.subTest(term):
+                editor = PtyEditor(self.folder, {"TERM": term, "LC_ALL": "C"})
+                sent = editor.read_until(b"Make Selection")
+                sent += editor.read_for(0.2)
+                self.assertEqual([b for b in sent if b >= 0x80], [], term)
+                editor.send(b"x")
+                self.assertEqual(editor.wait(), 0)
 
 
 class BeyondTheMenu(Journey):
@@ -1037,7 +1153,9 @@ class BeyondTheMenu(Journey):
         t.wait_text("Change More Puzzles?  y/n")
         t.keys("n")
         t.wait_for(is_menu, "the menu after the change run")
-        self.assertEqual(self.read("ZAZADE.BAK"), after_add)
+        # A run that changes nothing keeps the undo of the run before it.
+        self.assertEqual(self.read("ZAZADE.DAT"), after_add)
+        self.assertEqual(self.read("ZAZADE.BAK"), before)
         after_change = self.read("ZAZADE.DAT")
         t.keys("c")
         t.wait_text("Erase all user puzzles?  y/n")
@@ -1049,6 +1167,81 @@ class BeyondTheMenu(Journey):
         self.assertEqual(t.exit_status(), 0)
         os.rename(self.path("ZAZADE.BAK"), self.path("ZAZADE.DAT"))  # the undo
         self.assertEqual(self.read("ZAZADE.DAT"), after_change)
+
+    def test_a_run_with_nothing_to_change_keeps_the_undo(self):
+        demo = self.read("ZAZADE.DAT")
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing")
+        self.assertEqual(self.read("ZAZADE.BAK"), demo)  # the seven puzzles
+        erased = self.read("ZAZADE.DAT")
+        t.keys("b")  # nothing to change: the run walks through the free slots
+        time.sleep(0.3)  # the menu after it looks as before; a key typed sooner is thrown away
+        t.wait_for(is_menu, "the menu after the change run")
+        t.keys("a")  # an entry that leaves the slot as it was
+        t.wait_text("My Puzzle Number  1  of ")
+        t.keys("Enter", "Enter", "Enter", "Enter", "Enter")
+        t.wait_text("Add More Puzzles?  y/n")
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the add run")
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing again")
+        self.assertEqual(self.read("ZAZADE.DAT"), erased)
+        self.assertEqual(self.read("ZAZADE.BAK"), demo)
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        os.rename(self.path("ZAZADE.BAK"), self.path("ZAZADE.DAT"))  # the undo
+        self.assertEqual(self.read("ZAZADE.DAT"), demo)
+
+    def test_a_clear_all_that_cannot_erase_changes_neither_file(self):
+        self.write("USED.DAT", b'1,7,"PLAYER",2,0,0,0\r\n')
+        self.write("ZAZADE.DAT", record("a", number=1) + record(number=2))
+        os.chmod(self.path("ZAZADE.DAT"), 0o444)
+        t = self.shell("EDITOR 2> err.txt")
+        t.wait_for(is_menu, "the main menu")
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_text("Path/File access error in module VRXU")
+        self.assertEqual(t.end_report(), 1)
+        self.assertEqual(self.read("USED.DAT"), b'1,7,"PLAYER",2,0,0,0\r\n')
+        self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
+        with open(self.path("err.txt")) as f:
+            self.assertEqual(f.read(), "vrxu: ZAZADE.DAT: Path/File access error: its mode "
+                                       "r--r--r-- forbids writing\n")
+
+    def test_a_backup_that_cannot_be_made_is_found_before_the_typing(self):
+        os.mkdir(self.path("ZAZADE.BAK"))
+        t = self.shell("EDITOR 2> err.txt")
+        t.wait_for(is_menu, "the main menu")
+        t.keys("a")
+        screen = t.wait_text("Path/File access error in module VRXU")
+        self.assertIsNone(screen.find("My Puzzle Number"))
+        self.assertEqual(t.end_report(), 1)
+        with open(self.path("err.txt")) as f:
+            self.assertEqual(f.read(), "vrxu: ZAZADE.BAK: Path/File access error: it is a "
+                                       "folder\n")
+
+    def test_the_backup_of_a_file_in_lower_case_is_in_lower_case(self):
+        demo = self.read("ZAZADE.DAT")
+        os.rename(self.path("ZAZADE.DAT"), self.path("zazade.dat"))
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, "the menu after clearing")
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+        self.assertEqual(sorted(n for n in os.listdir(self.folder) if n.lower().startswith("zazade")),
+                         ["zazade.bak", "zazade.dat"])
+        os.rename(self.path("zazade.bak"), self.path("zazade.dat"))  # the undo, as the README says
+        self.assertEqual(self.read("zazade.dat"), demo)
 
     def test_a_failed_write_leaves_the_earlier_backup(self):
         self.write("ZAZADE.BAK", b"an earlier backup")
@@ -1138,17 +1331,20 @@ class BeyondTheMenu(Journey):
 
 class PtyEditor:
     """The editor in an 80 x 25 pseudo-terminal of its own, for the journeys that need
-    exact timing (tmux adds its own delays)."""
+    exact timing (tmux adds its own delays) or the bytes it sends."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, env=None, command=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(folder)
             for name in ("LINES", "COLUMNS", "ESCDELAY"):
                 os.environ.pop(name, None)
             os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"})
-            os.execv(ARGS.vrxu, [ARGS.vrxu])
+            os.environ.update(env or {})
+            command = command or [ARGS.vrxu]
+            os.execv(command[0], command)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.status = None
 
     def read_until(self, needle, timeout=20.0):
         """What the editor sends until `needle` has come."""
@@ -1162,8 +1358,33 @@ class PtyEditor:
                 got += os.read(self.fd, 65536)
         return got
 
+    def read_for(self, seconds):
+        """What the editor sends within `seconds`."""
+        got = b""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], 0.02)
+            if ready:
+                try:
+                    got += os.read(self.fd, 65536)
+                except OSError:
+                    break
+        return got
+
     def send(self, data):
         os.write(self.fd, data)
+
+    def wait(self, timeout=20.0):
+        """The exit status once the editor has ended (what it sends is read meanwhile);
+        minus the signal's number when a signal ended it."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.read_for(0.02)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                os.close(self.fd)
+                return os.WEXITSTATUS(status) if os.WIFEXITED(status) else -os.WTERMSIG(status)
+        raise AssertionError("the editor did not end")
 
     def kill(self):
         os.kill(self.pid, signal.SIGKILL)
