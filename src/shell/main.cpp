@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "The user-puzzle editor of VERBISCAPE. Start it in the game folder: it reads\n"
     "USED.DAT, edits the puzzles in ZAZADE.DAT, shows the help text VRXHU.DAT and,\n"
     "when you leave it with X, rewrites USED.DAT and starts VRX.EXE. Before a run or\n"
-    "a clear-all replaces ZAZADE.DAT, the file as it was is kept as ZAZADE.BAK.\n"
+    "a clear-all changes ZAZADE.DAT, the file as it was is kept as ZAZADE.BAK.\n"
     "\n"
     "  --check      check the three files of the current folder and print what the\n"
     "               next run would refuse, change or drop, one line each\n"
