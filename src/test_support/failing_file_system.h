@@ -25,8 +25,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     kRename,
     kListFolder,
     kLock,
-    kLink,
-    kFstat
+    kLink
   };
 
   // The nth call (1 = the next one) of `op` fails with `error`.
@@ -68,9 +67,6 @@ class FailingFileSystem final : public ForwardingFileSystem {
   }
   int fchmod(int fd, mode_t mode) override {
     return shouldFail(Op::kFchmod) ? -1 : ForwardingFileSystem::fchmod(fd, mode);
-  }
-  int fstat(int fd, struct stat* info) override {
-    return shouldFail(Op::kFstat) ? -1 : ForwardingFileSystem::fstat(fd, info);
   }
   int rename(const char* from, const char* to) override {
     return shouldFail(Op::kRename) ? -1 : ForwardingFileSystem::rename(from, to);

@@ -1739,6 +1739,27 @@ class HostileSurroundings(Journey):
         self.assertIsNone(screen.find("Make Selection"))
         self.assertEqual(t.exit_status(), 0)
 
+    def test_a_file_too_large_to_hold_is_a_report(self):
+        with open(self.path("ZAZADE.DAT"), "wb") as f:
+            f.truncate(1 << 29)  # half a gigabyte of nothing, in a memory of 200 megabytes
+        puzzles = os.stat(self.path("ZAZADE.DAT"))
+        os.rename(self.path("ZAZADE.DAT"), self.path("big"))
+        before = self.snapshot()
+        os.rename(self.path("big"), self.path("ZAZADE.DAT"))
+        t = self.shell("ulimit -v 200000; EDITOR 2> err.txt")
+        t.wait_for(is_menu, "the main menu")
+        t.keys("a")
+        t.wait_text("Out of memory in module VRXU")
+        self.assertEqual(t.end_report(), 1)
+        with open(self.path("err.txt")) as f:
+            self.assertEqual(f.read(), "vrxu: ZAZADE.DAT: Out of memory\n")
+        os.unlink(self.path("err.txt"))
+        after = os.stat(self.path("ZAZADE.DAT"))
+        self.assertEqual((after.st_ino, after.st_size, after.st_mtime_ns),
+                         (puzzles.st_ino, puzzles.st_size, puzzles.st_mtime_ns))
+        os.unlink(self.path("ZAZADE.DAT"))
+        self.assertEqual(self.snapshot(), before)
+
     def test_a_data_file_that_is_a_terminal_is_refused(self):
         os.unlink(self.path("USED.DAT"))
         os.symlink("/dev/tty", self.path("USED.DAT"))
