@@ -1743,9 +1743,9 @@ class HostileSurroundings(Journey):
         with open(self.path("ZAZADE.DAT"), "wb") as f:
             f.truncate(1 << 29)  # half a gigabyte of nothing, in a memory of 200 megabytes
         puzzles = os.stat(self.path("ZAZADE.DAT"))
-        os.rename(self.path("ZAZADE.DAT"), self.path("big"))
+        os.rename(self.path("ZAZADE.DAT"), self.path(".big"))  # the snapshot reads all else
         before = self.snapshot()
-        os.rename(self.path("big"), self.path("ZAZADE.DAT"))
+        os.rename(self.path(".big"), self.path("ZAZADE.DAT"))
         t = self.shell("ulimit -v 200000; EDITOR 2> err.txt")
         t.wait_for(is_menu, "the main menu")
         t.keys("a")
