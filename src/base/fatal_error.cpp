@@ -62,6 +62,24 @@ const char* fileErrorMessage(int error, FileAction action) {
   }
 }
 
+std::string errorLine(const FatalError& error) {
+  std::string line = "vrxu: ";
+  if (!error.fileName().empty()) {
+    line += error.fileName();
+    if (error.line() > 0) line += ":" + std::to_string(error.line());
+    line += ": ";
+  }
+  line += error.message();
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
+}
+
+bool isRecordFault(const FatalError& error) {
+  const std::string& message = error.message();
+  return message == messages::kInputPastEnd || message == messages::kOverflow ||
+         message == messages::kSubscriptOutOfRange;
+}
+
 FatalError fileError(int error, FileAction action, std::string fileName, CodeLocation where) {
   FatalError failure(fileErrorMessage(error, action), std::move(fileName), where);
   // A missing file says all there is to say already.

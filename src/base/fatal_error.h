@@ -80,6 +80,16 @@ class FatalError : public std::runtime_error {
   int line_ = 0;
 };
 
+// The failure's line for standard error, the one form every way of the program tells
+// it in: the program, the file (when there is one) with the line of the record that
+// could not be read, the message and what a screen leaves out (the cause as the system
+// gave it, the value that was wrong): "vrxu: ZAZADE.DAT:20: Input past end of file".
+std::string errorLine(const FatalError& error);
+
+// Whether the failure is a record that cannot be read or a value the program cannot
+// take, rather than a file that cannot be reached at all.
+bool isRecordFault(const FatalError& error);
+
 // Thrown when SIGTERM, SIGHUP or SIGINT arrived, at the next point where the program
 // can stop safely: it unwinds (discarding a file being written), restores the terminal
 // and exits with 128 plus the signal number.

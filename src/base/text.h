@@ -2,6 +2,7 @@
 // A to Z change; every other byte, blanks and marks included, stays as it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,11 @@ std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
 
 // Whether any byte is a to z: what upper-casing would change.
 bool hasLowerCase(std::string_view bytes);
+
+// The codes that the text screen acts on instead of drawing them (writeText): bell,
+// tab, line feed, home, form feed, carriage return and the four cursor moves.
+constexpr bool isControlCode(std::uint8_t byte) {
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
+}
 
 }  // namespace vrxu

@@ -8,15 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "console/terminal.h"
 
 namespace vrxu {
-
-// The codes that writeText acts on instead of drawing them: bell, tab, line feed,
-// home, form feed, carriage return and the four cursor moves.
-constexpr bool isControlCode(std::uint8_t byte) {
-  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
-}
 
 class Console {
  public:

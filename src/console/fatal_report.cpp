@@ -26,16 +26,4 @@ void showFatalReport(Console& console, const FatalError& error) {
   console.writeLine("");
 }
 
-std::string fatalErrorLine(const FatalError& error) {
-  std::string line = "vrxu: ";
-  if (!error.fileName().empty()) {
-    line += error.fileName();
-    if (error.line() > 0) line += ":" + std::to_string(error.line());
-    line += ": ";
-  }
-  line += error.message();
-  if (!error.detail().empty()) line += ": " + error.detail();
-  return line;
-}
-
 }  // namespace vrxu

@@ -15,10 +15,4 @@ inline constexpr int kReportPauseMs = 500;
 
 void showFatalReport(Console& console, const FatalError& error);
 
-// The line for standard error once the terminal is restored: the program, the file
-// (when there is one) with the line of the record that could not be read, the message
-// and what the screen leaves out (the cause as the system gave it, the value that was
-// wrong): "vrxu: ZAZADE.DAT:20: Input past end of file".
-std::string fatalErrorLine(const FatalError& error);
-
 }  // namespace vrxu

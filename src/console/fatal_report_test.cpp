@@ -81,9 +81,9 @@ TEST(FatalReport, CodeLocations) {
 }
 
 TEST(FatalReport, StandardErrorLine) {
-  EXPECT_EQ(fatalErrorLine(FatalError("File not found", "USED.DAT")),
+  EXPECT_EQ(errorLine(FatalError("File not found", "USED.DAT")),
             "vrxu: USED.DAT: File not found");
-  EXPECT_EQ(fatalErrorLine(FatalError("Illegal function call")), "vrxu: Illegal function call");
+  EXPECT_EQ(errorLine(FatalError("Illegal function call")), "vrxu: Illegal function call");
 }
 
 }  // namespace

@@ -44,12 +44,8 @@ std::optional<char> typedCharacter(const std::string& key, FieldMode mode) {
     if (!isAllowedCharacter(character)) return std::nullopt;
     return character;
   }
-  // A record line cannot carry a zero byte, a double quote or a Ctrl+Z inside a text:
-  // the first is dropped when the file is read, the second would end the text early,
-  // the third the whole file. Nor does a text take the codes
-  // that the console acts on (Tab and Enter end the field before they get here):
-  // stored, they would wipe or move the screen wherever the text is shown.
-  if (byte == 0 || byte == '"' || byte == 0x1A || isControlCode(byte)) return std::nullopt;
+  // (Tab and Enter end the field before they get here.)
+  if (!mayStandInText(byte)) return std::nullopt;
   return character;
 }
 

@@ -33,7 +33,7 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     if (table.nextIsFree() != (offered == Offered::kFree)) {
       const float number = table.nextNumber();
       table.storeAsRead();
-      if (number == table.slotCount()) break;
+      if (table.endsTheRun(number)) break;
       continue;
     }
     const PuzzleRecord record = table.nextRecord();
@@ -41,7 +41,7 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     showPuzzleScreen(console, record, table.slotCount());
     if (offered == Offered::kFree || wantsChange(console)) runEntryForm(console, record, entry);
     const bool changed = table.store(applyEntry(record, entry));
-    if (record.number == table.slotCount()) break;
+    if (table.endsTheRun(record.number)) break;
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
     if (changed && finishRun(table, fs, backup)) backup = Backup::kNone;

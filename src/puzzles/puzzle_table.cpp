@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -106,6 +107,30 @@ bool PuzzleTable::store(PuzzleRecord values) {
   return changed;
 }
 
+PuzzleRecord PuzzleTable::recordOf(int slot) const {
+  if (slot < 1 || slot > slots_) throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
+  const auto index = static_cast<std::size_t>(slot - 1);
+  if (index < found_.size()) return recordAt(index);
+  if (failure_) std::rethrow_exception(failure_);
+  PuzzleRecord blank;  // a slot the file does not reach
+  blank.number = static_cast<float>(slot);
+  return blank;
+}
+
+void PuzzleTable::storeApart(int slot, PuzzleRecord values) {
+  const PuzzleRecord read = recordOf(slot);
+  if (values == read) {
+    storedApart_.insert(slot);
+  } else {
+    changed_.insert_or_assign(slot, std::move(values));
+  }
+}
+
+std::pair<std::size_t, std::size_t> PuzzleTable::extentOf(int slot) const {
+  const Found& found = found_.at(static_cast<std::size_t>(slot - 1));
+  return {found.start, found.end};
+}
+
 void PuzzleTable::writeFile(RecordWriter& writer) const {
   // The records still to come must all be readable before anything is written.
   requireReadable();
@@ -123,20 +148,19 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   PuzzleRecord record;
   for (int k = 1; k <= slots_; ++k) {
     const auto index = static_cast<std::size_t>(k - 1);
+    const auto entered = changed_.find(k);
+    if (entered != changed_.end()) {  // stored with values an entry gave it
+      flushSpan();
+      writeRecord(writer, entered->second);
+      continue;
+    }
     if (index >= found_.size()) {
       flushSpan();
       writeBlankRecord(writer, k);
       continue;
     }
     const Found& found = found_[index];
-    const bool stored = k < current_;
-    if (stored) {
-      if (const auto entered = changed_.find(k); entered != changed_.end()) {
-        flushSpan();
-        writeRecord(writer, entered->second);
-        continue;
-      }
-    }
+    const bool stored = k < current_ || storedApart_.contains(k);
     // As read: a stored slot keeps its texts whole, one still to come is cut.
     if (found.asWritten && (stored || found.withinLimits)) {
       if (spanEnd != found.start || spanStart == spanEnd) {

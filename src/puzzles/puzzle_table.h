@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <exception>
 #include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ class PuzzleTable {
   int slots() const { return slots_; }
   int currentSlot() const { return current_; }
 
+  // Whether the run ends after the record that carries `number`: the one whose own
+  // number equals the slot count (compared exactly), whatever its place.
+  bool endsTheRun(float number) const { return number == slotCount_; }
+
   // Whether the run may read another record: one is left and a slot is free for it.
   bool moreToRead() const;
   // The record the current slot receives next, as read; the failure met reading it,
@@ -59,6 +65,20 @@ class PuzzleTable {
   // The current slot receives `values` (what an entry made of the next record); the
   // current slot advances. Returns whether they differ from the record as read.
   bool store(PuzzleRecord values);
+
+  // Apart from a run's walk (an import): the records the file holds (at most one per
+  // slot), what slot 1 to slots() holds as read (a blank record beyond the file's
+  // last), and `slot` given `values` as if a run had stored them there (kept whole
+  // where they are the record as read). The failure met reading a record, if any, is
+  // thrown by recordOf for the slots from it on.
+  int recordsFound() const { return static_cast<int>(found_.size()); }
+  PuzzleRecord recordOf(int slot) const;
+  void storeApart(int slot, PuzzleRecord values);
+
+  // Where record `slot` (1 to recordsFound()) lies in the bytes, and where the records
+  // the table holds end: what follows is beyond the last slot, or not a record.
+  std::pair<std::size_t, std::size_t> extentOf(int slot) const;
+  std::size_t endOfRecords() const { return found_.empty() ? 0 : found_.back().end; }
 
   // The file as the run would leave it now: the stored slots, then the records still
   // to come carried over (lines cut to 9 characters, clue and response to 40), then
@@ -90,6 +110,7 @@ class PuzzleTable {
   std::vector<Found> found_;             // record k at index k - 1
   std::exception_ptr failure_;           // reading record found_.size() + 1 failed
   std::map<int, PuzzleRecord> changed_;  // by slot: the stored slots an entry changed
+  std::set<int> storedApart_;            // slots stored as read by storeApart
 };
 
 }  // namespace vrxu

@@ -32,7 +32,18 @@ constexpr ByteMap kUpper = textBytes(true);
 }  // namespace
 
 RecordWriter::RecordWriter(FileSystem& fs, const std::string& name)
-    : file_(fs, name), buffer_(new char[kBuffer]), room_(kBuffer) {}
+    : file_(std::in_place, fs, name), buffer_(new char[kBuffer]), room_(kBuffer) {}
+
+RecordWriter::RecordWriter(std::string& bytes)
+    : memory_(&bytes), buffer_(new char[kBuffer]), room_(kBuffer) {}
+
+void RecordWriter::put(const char* bytes, std::size_t size) {
+  if (file_) {
+    file_->write(bytes, size);
+  } else {
+    memory_->append(bytes, size);
+  }
+}
 
 void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
   const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
@@ -73,17 +84,17 @@ void RecordWriter::writeLines(std::string_view lines) {
   // Too long for the buffer: what is buffered goes first, then the lines, from where
   // they are.
   flushBuffer();
-  file_.write(lines.data(), lines.size());
+  put(lines.data(), lines.size());
 }
 
 void RecordWriter::flushBuffer() {
-  file_.write(buffer_.get(), buffered_);
+  put(buffer_.get(), buffered_);
   buffered_ = 0;
 }
 
 bool RecordWriter::close() {
   flushBuffer();
-  return file_.commit();
+  return file_ ? file_->commit() : true;
 }
 
 }  // namespace vrxu

@@ -1,12 +1,14 @@
 // RecordWriter: a data file written anew as record lines, through a SafeWriter: the
-// old file stays as it was until close() puts the whole new one in place. A record
-// line is its fields separated by commas and ended by CR LF; texts are written between
+// old file stays as it was until close() puts the whole new one in place; or the same
+// bytes into memory, for a forecast of what writing a file would give. A record line
+// is its fields separated by commas and ended by CR LF; texts are written between
 // double quotes, numbers as their number text. Lines are built in a buffer of its own.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,25 +35,33 @@ class RecordWriter {
 
   // Starts the new version of `name`, as SafeWriter does.
   RecordWriter(FileSystem& fs, const std::string& name);
+  // Writes into `bytes` (appended; it must outlive the writer), never into a file.
+  explicit RecordWriter(std::string& bytes);
 
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
   // The old file kept as `backupName` when the new one takes its place, and the file
   // left as it stands when the new version is the same as the one read (SafeWriter).
-  void keepOldAs(std::string backupName) { file_.keepOldAs(std::move(backupName)); }
-  void unlessSameAs(const FileBytes& asRead) { file_.unlessSameAs(asRead); }
+  void keepOldAs(std::string backupName) {
+    if (file_) file_->keepOldAs(std::move(backupName));
+  }
+  void unlessSameAs(const FileBytes& asRead) {
+    if (file_) file_->unlessSameAs(asRead);
+  }
   // Whole record lines written as they stand (lines a RecordReader gave, unchanged).
   void writeLines(std::string_view lines);
   // Writes out what is buffered and puts the new file in place; returns whether the
-  // file was replaced (SafeWriter::commit). Destroying the writer without it leaves the
-  // old file as it was.
+  // file was replaced (SafeWriter::commit; in memory: true). Destroying the writer
+  // without it leaves the old file as it was.
   bool close();
 
  private:
   void flushBuffer();
+  void put(const char* bytes, std::size_t size);
 
-  SafeWriter file_;
+  std::optional<SafeWriter> file_;  // none: into memory_
+  std::string* memory_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // lines not yet written, filled in place
   std::size_t room_ = 0;
   std::size_t buffered_ = 0;

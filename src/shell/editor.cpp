@@ -48,7 +48,7 @@ EditorEnd runEditor(Console& console, FileSystem& fs) {
   auto report = [&](const FatalError& error) {
     end.program.clear();
     end.status = 1;  // a failure, never reported as success
-    end.errorLine = fatalErrorLine(error);
+    end.errorLine = errorLine(error);
     console.terminal().keepLastWords(end.errorLine);
     showFatalReport(console, error);
   };

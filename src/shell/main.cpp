@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "console/console.h"
-#include "console/fatal_report.h"
 #include "inspect/check.h"
 #include "inspect/list.h"
 #include "records/file_lock.h"
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrxu: %s\n", e.what());
     return 1;
   } catch (const vrxu::FatalError& e) {
-    std::fprintf(stderr, "%s\n", vrxu::fatalErrorLine(e).c_str());
+    std::fprintf(stderr, "%s\n", vrxu::errorLine(e).c_str());
     return 1;
   }
   if (status) return *status;
