@@ -81,8 +81,7 @@ TEST(FatalReport, CodeLocations) {
 }
 
 TEST(FatalReport, StandardErrorLine) {
-  EXPECT_EQ(errorLine(FatalError("File not found", "USED.DAT")),
-            "vrxu: USED.DAT: File not found");
+  EXPECT_EQ(errorLine(FatalError("File not found", "USED.DAT")), "vrxu: USED.DAT: File not found");
   EXPECT_EQ(errorLine(FatalError("Illegal function call")), "vrxu: Illegal function call");
 }
 

@@ -44,13 +44,13 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     if (table.endsTheRun(record.number)) break;
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
-    if (changed && finishRun(table, fs, backup)) backup = Backup::kNone;
+    if (changed && writePuzzleFile(table, fs, backup)) backup = Backup::kNone;
     console.placeCursor(21, 25);
     console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
                                                 : "Change More Puzzles?  y/n");
     if (!waitForYesNo(console)) break;
   }
-  finishRun(table, fs, backup);
+  writePuzzleFile(table, fs, backup);
 }
 
 }  // namespace
@@ -61,14 +61,6 @@ void addPuzzles(Console& console, const GameState& state, FileSystem& fs) {
 
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs) {
   runOverFile(console, state, fs, Offered::kFilled);
-}
-
-bool finishRun(const PuzzleTable& table, FileSystem& fs, Backup backup) {
-  RecordWriter file(fs, kPuzzleFile);
-  if (backup == Backup::kKeepTheOldFile) file.keepOldAs(kPuzzleBackup);
-  file.unlessSameAs(table.bytes());
-  table.writeFile(file);
-  return file.close();
 }
 
 }  // namespace vrxu

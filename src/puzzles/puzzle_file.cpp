@@ -14,6 +14,14 @@ PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount) {
   return table;
 }
 
+bool writePuzzleFile(const PuzzleTable& table, FileSystem& fs, Backup backup) {
+  RecordWriter file(fs, kPuzzleFile);
+  if (backup == Backup::kKeepTheOldFile) file.keepOldAs(kPuzzleBackup);
+  file.unlessSameAs(table.bytes());
+  table.writeFile(file);
+  return file.close();
+}
+
 std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs) {
   SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
   try {

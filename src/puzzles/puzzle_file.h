@@ -26,6 +26,17 @@ PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount);
 // can be read, so that a clear-all of a file already blank replaces nothing.
 std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs);
 
+// How a write of ZAZADE.DAT treats the file it replaces: until a run has changed the
+// file, a write keeps it as ZAZADE.BAK; the saves after that do not (the backup holds
+// the file as it was before the first change of the run).
+enum class Backup { kKeepTheOldFile, kNone };
+
+// ZAZADE.DAT replaced by what the table holds (PuzzleTable's writeFile): the end of
+// every run, the save after each changed puzzle, an import. When that is byte for
+// byte the file as the table read it (and the file is still so), the file and its
+// backup stay as they stand. Returns whether the file was replaced.
+bool writePuzzleFile(const PuzzleTable& table, FileSystem& fs, Backup backup);
+
 // The next seven fields (five texts, a number, a text) into `record`, whose storage
 // is reused; the trailing text is dropped.
 void readRecord(RecordReader& reader, PuzzleRecord& record);

@@ -108,7 +108,8 @@ bool PuzzleTable::store(PuzzleRecord values) {
 }
 
 PuzzleRecord PuzzleTable::recordOf(int slot) const {
-  if (slot < 1 || slot > slots_) throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
+  if (slot < 1 || slot > slots_)
+    throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
   const auto index = static_cast<std::size_t>(slot - 1);
   if (index < found_.size()) return recordAt(index);
   if (failure_) std::rethrow_exception(failure_);

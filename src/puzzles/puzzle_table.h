@@ -12,8 +12,8 @@
 #include <exception>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzles/puzzle_record.h"
