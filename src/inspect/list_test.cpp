@@ -55,6 +55,8 @@ TEST(List, TheDemoGameFolder) {
   EXPECT_EQ(rows, 7);  // the filled slots of the demo
 }
 
+// The number is the slot's, whatever number its record carries: the table names slots,
+// so that --import puts each row back where it came from.
 TEST(List, FreeSlotsWithAllAndOddCharacters) {
   GameFolder folder;
   folder.writeGameState(4);
@@ -63,10 +65,10 @@ TEST(List, FreeSlotsWithAllAndOddCharacters) {
                        GameFolder::record("X", "", "", "", "", "7")});
   const Listed filled = list(false, Charset::kUtf8);
   EXPECT_EQ(filled.out, std::string(kHeader) + "1\tcaf\u00e9\t\t\ttab\u25cbhere\t\u263a\u2588\n" +
-                            "7\tX\t\t\t\t\n");
+                            "3\tX\t\t\t\t\n");
   const Listed every = list(true, Charset::kUtf8);
   EXPECT_EQ(every.out, std::string(kHeader) + "1\tcaf\u00e9\t\t\ttab\u25cbhere\t\u263a\u2588\n" +
-                           "2\t\t\t\ta free slot's clue\t\n7\tX\t\t\t\t\n4\t\t\t\t\t\n");
+                           "2\t\t\t\ta free slot's clue\t\n3\tX\t\t\t\t\n4\t\t\t\t\t\n");
   EXPECT_EQ(every.status, 0);
 }
 
@@ -75,22 +77,38 @@ TEST(List, OutsideUtf8EveryByteStaysOneCharacterAndNoTab) {
   EXPECT_EQ(shownText("abc", Charset::kLocale), "abc");
 }
 
+// The same kind of fault gives the same status in either file: 2 for a file that
+// cannot be read at all, 1 for a record that cannot be read.
 TEST(List, Failures) {
-  {
+  const struct {
+    const char* what;
+    const char* used;  // nullptr: missing
+    std::string puzzles;
+    std::string out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {"no game state", nullptr, GameFolder::blankRecord(1), "", "vrxu: USED.DAT: File not found\n",
+       2},
+      {"no puzzle file", "1,0,\"P\",3,0,0,0\r\n", "", "", "vrxu: ZAZADE.DAT: File not found\n", 2},
+      {"a game state cut short", "1,0,\"P\"", GameFolder::blankRecord(1), "",
+       "vrxu: USED.DAT:1: Input past end of file\n", 1},
+      {"a slot count that is no number", "1,0,\"P\"\r\nx,0,0,0", GameFolder::blankRecord(1), "",
+       "vrxu: USED.DAT:2: Subscript out of range: the slot count, its fourth value, is \"x\", not "
+       "a number\n",
+       1},
+      {"a puzzle record cut short", "1,0,\"P\",3,0,0,0\r\n",
+       GameFolder::record("A", "", "", "", "", "1") + "\r\n\"B\",", "1\tA\t\t\t\t\n",
+       "vrxu: ZAZADE.DAT:2: Input past end of file\n", 1},
+  };
+  for (const auto& c : cases) {
     GameFolder folder;
-    folder.writePuzzles({GameFolder::blankRecord(1)});
+    if (c.used != nullptr) folder.write("USED.DAT", c.used);
+    if (!c.puzzles.empty()) folder.write("ZAZADE.DAT", c.puzzles);
     const Listed listed = list(false, Charset::kUtf8);
-    EXPECT_EQ(listed.status, 2);
-    EXPECT_EQ(listed.err, "vrxu: USED.DAT: File not found\n");
-  }
-  {
-    GameFolder folder;
-    folder.writeGameState(3);
-    folder.write("ZAZADE.DAT", GameFolder::record("A", "", "", "", "", "1") + "\r\n\"B\",");
-    const Listed listed = list(false, Charset::kUtf8);
-    EXPECT_EQ(listed.status, 1);
-    EXPECT_EQ(listed.out, std::string(kHeader) + "1\tA\t\t\t\t\n");
-    EXPECT_EQ(listed.err, "vrxu: ZAZADE.DAT: record 2: Input past end of file\n");
+    EXPECT_EQ(listed.status, c.status) << c.what;
+    EXPECT_EQ(listed.out, std::string(kHeader) + c.out) << c.what;
+    EXPECT_EQ(listed.err, c.err) << c.what;
   }
 }
 

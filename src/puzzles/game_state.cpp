@@ -2,6 +2,7 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
+#include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -17,6 +18,7 @@ GameState loadGameState(FileSystem& fs) {
   state.userPuzzlePosition = file.readNumber();
   state.value3 = file.readText();
   std::string slotCountField;
+  const int slotCountLine = file.nextFieldLine();
   state.slotCount = file.readNumber(&slotCountField);
   state.value5 = file.readNumber();
   state.value6 = file.readNumber();
@@ -25,8 +27,18 @@ GameState loadGameState(FileSystem& fs) {
   // number is refused rather than read as 0 (or as the number it starts with).
   if (!holdsOneNumber(slotCountField)) {
     throw FatalError(messages::kSubscriptOutOfRange, kGameStateFile)
+        .atLine(slotCountLine)
         .withDetail("the slot count, its fourth value, is \"" + slotCountField +
                     "\", not a number");
+  }
+  // Every run makes a table of that many slots: it must be able to hold them.
+  try {
+    slotsFor(state.slotCount);
+  } catch (const FatalError& error) {
+    throw error.inFile(kGameStateFile)
+        .atLine(slotCountLine)
+        .withDetail("the slot count, its fourth value, is " + slotCountField + ", not 0 to " +
+                    std::to_string(kMaxSlots));
   }
   return state;
 }

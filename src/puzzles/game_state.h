@@ -22,7 +22,8 @@ struct GameState {
 
 // The first seven fields of USED.DAT, however the file spreads them over lines. A
 // field that holds no number reads as 0, except the slot count: anything there but
-// one number (blanks around it aside) throws FatalError("Subscript out of range").
+// one number (blanks around it aside), or a number of slots that no table can hold,
+// throws FatalError("Subscript out of range") naming the line where it stands.
 GameState loadGameState(FileSystem& fs);
 // USED.DAT becomes one record line of the seven values.
 void saveGameState(const GameState& state, FileSystem& fs);

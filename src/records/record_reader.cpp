@@ -80,11 +80,21 @@ int lineOf(std::string_view bytes, std::size_t offset) {
   return line;
 }
 
-int RecordReader::recordLineNumber() const {
-  const std::size_t start = recordStarted_ ? recordStart_ : pos_;
-  const std::size_t first = data_.find_first_not_of(" \r\n", start);
-  return lineOf(data_, first == std::string_view::npos ? start : first);
+namespace {
+
+// The line of the first byte from `start` on that is no blank or line end.
+int lineFrom(std::string_view data, std::size_t start) {
+  const std::size_t first = data.find_first_not_of(" \r\n", start);
+  return lineOf(data, first == std::string_view::npos ? start : first);
 }
+
+}  // namespace
+
+int RecordReader::recordLineNumber() const {
+  return lineFrom(data_, recordStarted_ ? recordStart_ : pos_);
+}
+
+int RecordReader::nextFieldLine() const { return lineFrom(data_, pos_); }
 
 void RecordReader::failPastEnd() const {
   throw FatalError(messages::kInputPastEnd, name_).atLine(recordLineNumber());

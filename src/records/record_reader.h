@@ -58,6 +58,8 @@ class RecordReader {
   // The line where the record begins: that of its first field (blanks and line ends
   // before it left out), or of the end of data where it has none.
   int recordLineNumber() const;
+  // The same for the next field.
+  int nextFieldLine() const;
 
  private:
   // The next field's bytes: a quoted text's value, or the collected bytes of an

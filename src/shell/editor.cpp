@@ -32,11 +32,6 @@ std::string runSession(Console& console, FileSystem& fs) {
   console.clearScreen();
   removeWhatAKilledEditorLeft(fs);
   GameState state = loadGameState(fs);
-  try {
-    slotsFor(state.slotCount);  // the table every run makes must be able to hold them
-  } catch (const FatalError& error) {
-    throw error.inFile(kGameStateFile);  // the slot count came from there
-  }
   Session session{console, state, fs};
   return runMainMenu(session);
 }

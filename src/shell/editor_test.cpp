@@ -78,8 +78,12 @@ TEST_F(Editor, AFatalErrorIsReportedAndNamesTheFile) {
     const char* used;
     const char* line;
   } cases[] = {
-      {"1,0,\"PLAYER\",16384,0,0,0\r\n", "vrxu: USED.DAT: Subscript out of range"},
-      {"1,0,\"PLAYER\",-1,0,0,0\r\n", "vrxu: USED.DAT: Subscript out of range"},
+      {"1,0,\"PLAYER\",16384,0,0,0\r\n",
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is 16384, "
+       "not 0 to 16383"},
+      {"1,0,\"PLAYER\",-1,0,0,0\r\n",
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is -1, not 0 "
+       "to 16383"},
       {"1,1E+39,\"PLAYER\",20,0,0,0\r\n", "vrxu: USED.DAT:1: Overflow"},
       {"1,0,\"PLAYER\"\r\n", "vrxu: USED.DAT:1: Input past end of file"},
       {"\r\n\r\n 1,0,\"PLAYER\"", "vrxu: USED.DAT:3: Input past end of file"},
@@ -177,16 +181,16 @@ TEST_F(Editor, ASlotCountThatIsNotANumberIsRefused) {
     const char* line;  // empty: the editor starts
   } cases[] = {
       {"1,0,\"P\",\"twenty\",0,0,0\r\n",
-       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is "
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is "
        "\"\"twenty\"\", not a number"},
       {"1,0,\"P\",twenty,0,0,0\r\n",
-       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is "
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is "
        "\"twenty\", not a number"},
       {"1,0,\"P\",,0,0,0\r\n",
-       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is \"\", not "
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is \"\", not "
        "a number"},
       {"1,0,\"P\",2O,0,0,0\r\n",
-       "vrxu: USED.DAT: Subscript out of range: the slot count, its fourth value, is \"2O\", not "
+       "vrxu: USED.DAT:1: Subscript out of range: the slot count, its fourth value, is \"2O\", not "
        "a number"},
       {"1,0,\"P\",  20  ,0,0,0\r\n", ""},
       {"1,0,\"P\",0,0,0,0\r\n", ""},

@@ -1,0 +1,149 @@
+#include "inspect/table_text.h"
+
+#include <climits>
+#include <cstdio>
+#include <cwchar>
+
+#include "console/code_page.h"
+
+namespace vrxu {
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The byte 255 is the no-break space, which the screen draws as a blank; the byte 0
+// has no glyph at all and stands as a blank.
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+char32_t glyphOf(unsigned char byte) {
+  if (byte == 255) return kNoBreakSpace;
+  const char32_t glyph = cp437ToUnicode(byte);
+  return glyph < 32 ? U' ' : glyph;
+}
+
+std::optional<unsigned char> byteOf(char32_t character) {
+  if (character == kNoBreakSpace) return 255;
+  if (const std::optional<std::uint8_t> byte = unicodeToCp437(character)) return *byte;
+  return std::nullopt;
+}
+
+// The next character of a UTF-8 text at `at`, which moves past it; nothing for bytes
+// that are no character.
+std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int following = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1;
+    value = lead & 0x1F;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2;
+    value = lead & 0x0F;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3;
+    value = lead & 0x07;
+    least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < following; ++i) {
+    if (at >= text.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(text[at]);
+    if (next < 0x80 || next > 0xBF) return std::nullopt;
+    value = (value << 6) | (next & 0x3F);
+    ++at;
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string codePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+}  // namespace
+
+std::string shownText(std::string_view bytes, Charset charset) {
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      shown += c;
+      continue;
+    }
+    const char32_t glyph = glyphOf(byte);
+    if (charset == Charset::kUtf8) {
+      appendUtf8(shown, glyph);
+      continue;
+    }
+    char converted[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(converted, static_cast<wchar_t>(glyph), &state);
+    if (length != static_cast<std::size_t>(-1)) {
+      shown.append(converted, length);
+    } else {
+      const char standIn = cp437ToAscii(byte);
+      shown += standIn == '\t' ? ' ' : standIn;
+    }
+  }
+  return shown;
+}
+
+std::optional<std::string> storedText(std::string_view shown, Charset charset,
+                                      std::string& problem) {
+  std::string bytes;
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < shown.size();) {
+    const std::size_t from = at;
+    std::optional<char32_t> character;
+    if (charset == Charset::kUtf8) {
+      character = nextUtf8(shown, at);
+    } else {
+      wchar_t wide = 0;
+      const std::size_t length = std::mbrtowc(&wide, shown.data() + at, shown.size() - at, &state);
+      if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
+        character = static_cast<char32_t>(wide);
+        at += length == 0 ? 1 : length;
+      } else {
+        ++at;
+      }
+    }
+    if (!character) {
+      problem = "bytes that are no character of the locale's character set";
+      return std::nullopt;
+    }
+    const std::optional<unsigned char> byte = *character >= 32 && *character < 127
+                                                  ? std::optional<unsigned char>(*character)
+                                                  : byteOf(*character);
+    if (!byte) {
+      const bool printable = *character >= 0xA0;
+      problem = (printable ? "\"" + std::string(shown.substr(from, at - from)) + "\" (" : "(") +
+                codePoint(*character) + "), which code page 437 has no glyph for";
+      return std::nullopt;
+    }
+    bytes += static_cast<char>(*byte);
+  }
+  return bytes;
+}
+
+}  // namespace vrxu
