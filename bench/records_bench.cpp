@@ -11,10 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/number_text.h"
+#include "inspect/check.h"
+#include "inspect/import.h"
+#include "inspect/list.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
@@ -170,6 +175,132 @@ void BM_NumberTextWholeNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberTextWholeNumbers);
 
+// A game folder of 16,383 slots, every text at its full length, and two tables that
+// change every slot of it, one after the other.
+struct FullFolder {
+  std::string path;
+  std::string tables[2];
+  FullFolder() {
+    char pattern[] = "/tmp/vrxu-bench-full-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    path = pattern;
+    std::ofstream(path + "/USED.DAT", std::ios::binary) << "1,0,\"P\"," << kSlots << ",0,0,0\r\n";
+    std::ofstream(path + "/VRXHU.DAT", std::ios::binary) << "0,\"Help\"\r\n";
+    for (int t = 0; t < 2; ++t) {
+      const char letter = static_cast<char>('A' + t);
+      for (int k = 1; k <= kSlots; ++k) {
+        tables[t] += std::to_string(k);
+        for (int f = 0; f < 3; ++f) tables[t] += '\t' + std::string(9, letter);
+        for (int f = 0; f < 2; ++f) tables[t] += '\t' + std::string(40, letter);
+        tables[t] += '\n';
+      }
+    }
+    const std::string here = std::filesystem::current_path();
+    if (::chdir(path.c_str()) != 0) std::abort();
+    vrxu::SystemFileSystem disk;
+    vrxu::RecordWriter file(disk, "ZAZADE.DAT");
+    for (int k = 1; k <= kSlots; ++k) {
+      const std::string line(9, 'Z');
+      const std::string text(40, 'Z');
+      file.writeRecord({line, line, line, text, text, static_cast<float>(k), std::string()});
+    }
+    file.close();
+    if (::chdir(here.c_str()) != 0) std::abort();
+  }
+  ~FullFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// Alternating pairs of `work` and `floor`, so that both meet the same disk and the
+// same load on the machine: the median of each and of the pairs' ratios.
+template <typename Work, typename Floor>
+void printBeside(const char* what, const char* floorName, double goal, Work work, Floor floor) {
+  constexpr int kPairs = 41;
+  using Clock = std::chrono::steady_clock;
+  const auto millis = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  work(0);
+  std::vector<double> works, floors, ratios;
+  for (int k = 0; k < kPairs; ++k) {
+    const Clock::time_point start = Clock::now();
+    work(k + 1);
+    const Clock::time_point between = Clock::now();
+    floor();
+    const Clock::time_point end = Clock::now();
+    works.push_back(millis(between - start));
+    floors.push_back(millis(end - between));
+    ratios.push_back(works.back() / floors.back());
+  }
+  std::printf(
+      "\n%s beside %s, %d alternating pairs:\n"
+      "  %.2f ms beside %.2f ms (medians); ratio %.2f (median of the pairs), goal %.0f\n",
+      what, floorName, kPairs, median(works), median(floors), median(ratios), goal);
+}
+
+// An import of 16,383 full-length rows, --check and --list of that file, beside their
+// floors: a copy of the file with its flush and rename, and reading the file whole.
+void printBatchOptionsBesideFloors() {
+  FullFolder full;
+  const std::string here = std::filesystem::current_path();
+  if (::chdir(full.path.c_str()) != 0) std::abort();
+  vrxu::SystemFileSystem disk;
+  const auto copy = [&full] {
+    const std::string name = full.path + "/ZAZADE.DAT";
+    const std::string temp = full.path + "/.copy";
+    std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(name)));
+    const int in = ::open(name.c_str(), O_RDONLY);
+    if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::close(in);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      std::abort();
+    ::fsync(out);
+    ::close(out);
+    ::rename(temp.c_str(), name.c_str());
+    const int dir = ::open(full.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
+  };
+  printBeside(
+      "Import of 16,383 full-length rows", "the copy floor", 2,
+      [&](int k) {
+        std::ostringstream out;
+        std::ostringstream err;
+        vrxu::ImportRequest request;
+        request.table = full.tables[k % 2];
+        request.tableName = "table";
+        if (vrxu::importPuzzles(disk, request, out, err) != 0) std::abort();
+      },
+      copy);
+  const auto readWhole = [&disk] {
+    benchmark::DoNotOptimize(vrxu::readWholeFile(disk, "ZAZADE.DAT").size);
+  };
+  printBeside(
+      "--check of that file", "reading it whole", 3,
+      [&](int) {
+        std::ostringstream out;
+        std::ostringstream err;
+        vrxu::checkGameFolder(disk, out, err);
+      },
+      readWhole);
+  printBeside(
+      "--list --all of that file", "reading it whole", 3,
+      [&](int) {
+        std::ostringstream out;
+        std::ostringstream err;
+        vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
+      },
+      readWhole);
+  if (::chdir(here.c_str()) != 0) std::abort();
+}
+
 // The run beside the floor in alternating pairs, so that both meet the same disk and
 // the same load on the machine: the median of each and of the pairs' ratios.
 void printRunBesideFloor() {
@@ -208,5 +339,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   printRunBesideFloor();
+  printBatchOptionsBesideFloors();
   benchmark::Shutdown();
 }

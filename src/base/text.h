@@ -9,6 +9,12 @@
 namespace vrxu {
 
 std::string upperCase(std::string text);  // a-z to A-Z, nothing else
+constexpr char upperCaseOf(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char lowerCaseOf(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
 
 // Whether any byte is a to z: what upper-casing would change.

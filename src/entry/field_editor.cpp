@@ -39,7 +39,7 @@ std::optional<char> typedCharacter(const std::string& key, FieldMode mode) {
   } else {
     return std::nullopt;  // extended keys
   }
-  const char character = upperCase(std::string(1, static_cast<char>(byte)))[0];
+  const char character = upperCaseOf(static_cast<char>(byte));
   if (mode == FieldMode::kPuzzleCharacters) {
     if (!isAllowedCharacter(character)) return std::nullopt;
     return character;

@@ -3,6 +3,7 @@
 #include "console/colours.h"
 #include "console/keys.h"
 #include "puzzles/game_files.h"
+#include "puzzles/help_text.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 
@@ -28,10 +29,8 @@ void showHelp(Console& console, FileSystem& fs) {
   const FileBytes bytes = readWholeFile(fs, kHelpFile);
   RecordReader file(bytes.view(), kHelpFile);
   while (!file.atEnd()) {
-    file.startRecord();
-    const float number = file.readNumber();
-    const std::string text = file.readText();
-    if (number == 1.0f) {
+    const HelpRecord record = readHelpRecord(file);
+    if (record.endsThePage()) {
       console.placeCursor(console.cursorRow(), 30);
       console.setColours(colours::kLightGreen, colours::kDarkBlue);
       console.writeText("Enter to Continue");
@@ -40,7 +39,7 @@ void showHelp(Console& console, FileSystem& fs) {
       console.clearScrollRegion();
     } else {
       console.placeCursor(5);
-      console.writeLine(text);
+      console.writeLine(record.text);
     }
   }
 

@@ -1,7 +1,9 @@
 #include "inspect/check.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,38 +12,22 @@
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "base/text.h"
-#include "console/console.h"
+#include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_files.h"
 #include "puzzles/game_state.h"
+#include "puzzles/help_text.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
 #include "records/file_names.h"
+#include "records/record_line.h"
 #include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
 namespace {
-
-// Line numbers of byte offsets: a line break is CR LF, a lone CR or a lone LF.
-class LineNumbers {
- public:
-  explicit LineNumbers(std::string_view bytes) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
-    }
-  }
-  int of(std::size_t offset) const {
-    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
-                            starts_.begin());
-  }
-
- private:
-  std::vector<std::size_t> starts_;
-};
 
 // A text as a finding shows it: between double quotes, bytes other than printable
 // ASCII as \xNN.
@@ -60,261 +46,551 @@ std::string quoted(std::string_view text) {
   return shown + "\"";
 }
 
-// The findings of one file, each a line FILE:LINE: what.
+// "line 1", "line 1 and the clue", "line 1, line 3 and the clue".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// The findings of one file, each a line FILE:LINE: weight: what.
 class Findings {
  public:
   Findings(std::ostream& out, std::string file) : out_(out), file_(std::move(file)) {}
-  void add(int line, const std::string& what) {
-    out_ << file_ << ':' << line << ": " << what << '\n';
-    ++count_;
-  }
+  void error(int line, const std::string& what) { add(line, "error", what); }
+  void warning(int line, const std::string& what) { add(line, "warning", what); }
+  void note(int line, const std::string& what) { add(line, "note", what); }
   int count() const { return count_; }
 
  private:
+  void add(int line, const char* weight, const std::string& what) {
+    out_ << file_ << ':' << line << ": " << weight << ": " << what << '\n';
+    ++count_;
+  }
+
   std::ostream& out_;
   std::string file_;
   int count_ = 0;
 };
 
-// The three files and what checking them found.
-struct Outcome {
-  bool unreadable = false;
-  int findings = 0;
+// A failure as a finding tells it: the message, and what the screen leaves out.
+std::string told(const FatalError& error) {
+  return error.detail().empty() ? error.message() : error.message() + ": " + error.detail();
+}
+
+bool onlyBlanksAndLineEnds(std::string_view bytes) {
+  return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
+}
+
+// How a line of bytes ends: nothing when it ends with CR LF.
+std::optional<std::string> oddLineEnd(std::string_view bytes) {
+  if (bytes.ends_with("\r\n")) return std::nullopt;
+  if (bytes.ends_with('\n')) return std::string("LF alone");
+  if (bytes.ends_with('\r')) return std::string("CR alone");
+  return std::string("no line end");
+}
+
+// The Ctrl-Z that ends a file's data early, and zero bytes, which the reader drops.
+void checkBytes(std::string_view bytes, const LineNumbers& lines, bool lost, Findings& findings) {
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  const std::size_t zeros =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + end, '\0'));
+  if (zeros > 0) {
+    findings.warning(lines.of(bytes.find('\0')),
+                     std::to_string(zeros) + " zero bytes: dropped when the editor reads the file");
+  }
+  if (end < bytes.size() && !onlyBlanksAndLineEnds(bytes.substr(end + 1))) {
+    const std::string what = "a Ctrl-Z ends the data here: the " +
+                             std::to_string(bytes.size() - end) +
+                             " bytes from it on are dropped at the next run";
+    if (lost) {
+      findings.error(lines.of(end), what);
+    } else {
+      findings.warning(lines.of(end), what);
+    }
+  } else if (end < bytes.size()) {
+    findings.warning(lines.of(end), "a Ctrl-Z after the data: dropped at the next run");
+  }
+}
+
+// ---- USED.DAT ------------------------------------------------------------------
+
+constexpr std::array<const char*, 7> kGameStateValues = {
+    "the first value",  "the user puzzle position, its second value",
+    "the third value",  "the slot count, its fourth value",
+    "the fifth value",  "the sixth value",
+    "the seventh value"};
+
+// Why the editor's rewrite of USED.DAT differs from the file: each difference found
+// between the values as read and the bytes that hold them.
+void explainGameState(std::string_view bytes, Findings& findings) {
+  const int before = findings.count();
+  RecordReader reader(bytes, kGameStateFile);
+  reader.startRecord();
+  int firstLine = 0;
+  int lastLine = 0;
+  for (std::size_t k = 0; k < kGameStateValues.size(); ++k) {
+    const int line = reader.nextFieldLine();
+    firstLine = firstLine == 0 ? line : firstLine;
+    lastLine = line;
+    if (k == 2) {
+      reader.skipText();
+      continue;
+    }
+    std::string field;
+    const float value = reader.readNumber(&field);
+    const std::string written = numberText(value);
+    if (!holdsOneNumber(field)) {
+      findings.warning(line, std::string(kGameStateValues[k]) + " is " + quoted(field) +
+                                 ", not a number: written as " + written);
+    } else if (field != written) {
+      findings.warning(line, std::string(kGameStateValues[k]) + " is written " + quoted(field) +
+                                 ": written as " + written);
+    }
+  }
+  if (firstLine != lastLine) {
+    findings.warning(firstLine, "the seven values stand on lines " + std::to_string(firstLine) +
+                                    " to " + std::to_string(lastLine) + ": written on one line");
+  }
+  const std::size_t end = reader.position();
+  if (!onlyBlanksAndLineEnds(bytes.substr(std::min(end, bytes.size())))) {
+    findings.warning(reader.nextFieldLine(),
+                     "what follows the seventh value is dropped when the editor writes the file");
+  } else if (const std::optional<std::string> ending = oddLineEnd(bytes.substr(0, end))) {
+    findings.warning(lastLine, "the line is ended by " + *ending + ": written with CR LF");
+  }
+  if (findings.count() == before) {
+    findings.warning(firstLine,
+                     "not in the form the editor writes (blanks around the values, "
+                     "texts without quotes): rewritten");
+  }
+}
+
+// The slot count of USED.DAT when the editor takes it; what the next run stops at or
+// changes goes to `findings`.
+std::optional<float> checkGameState(std::string_view bytes, Findings& findings) {
+  const LineNumbers lines(bytes);
+  GameState state;
+  try {
+    state = gameStateOf(bytes);
+  } catch (const FatalError& error) {
+    findings.error(error.line() > 0 ? error.line() : 1,
+                   told(error) + ": the editor stops at start");
+    return std::nullopt;
+  }
+  std::string rewritten;
+  RecordWriter writer(rewritten);
+  writeGameState(writer, state);
+  writer.close();
+  if (rewritten != bytes) {
+    checkBytes(bytes, lines, false, findings);
+    const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+    const std::string_view data = bytes.substr(0, end);
+    if (data.find('\0') == std::string_view::npos && data != rewritten) {
+      explainGameState(data, findings);
+    }
+  }
+  return state.slotCount;
+}
+
+// ---- ZAZADE.DAT ----------------------------------------------------------------
+
+constexpr std::array<const char*, 5> kTextNames = {"line 1", "line 2", "line 3", "the clue",
+                                                   "the response"};
+
+std::array<const std::string*, 5> textsOf(const PuzzleRecord& record) {
+  return {&record.line1, &record.line2, &record.line3, &record.clue, &record.response};
+}
+
+// The texts of a record as a finding lists them: line 1 "A", line 2 "", ...
+std::string listedTexts(const PuzzleRecord& record) {
+  std::string text;
+  const auto texts = textsOf(record);
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k > 0) text += ", ";
+    text += std::string(kTextNames[k]) + " as " + quoted(*texts[k]);
+  }
+  return text;
+}
+
+// One record as the reader takes it, with what its values do not show.
+struct RecordFields {
+  PuzzleRecord values;
+  std::string number;    // the number field's bytes
+  std::string trailing;  // the seventh field
 };
 
-// The file's bytes, or a line that names it and says why there are none.
-std::optional<FileBytes> readOrSay(FileSystem& fs, const char* name, std::ostream& out,
-                                   Outcome& outcome) {
-  try {
-    return readWholeFile(fs, name);
-  } catch (const FatalError& error) {
-    out << findFileName(fs, name) << ": " << error.message() << '\n';
-    outcome.unreadable = true;
-    return std::nullopt;
+RecordFields fieldsOf(std::string_view bytes) {
+  RecordReader reader(bytes, kPuzzleFile);
+  RecordFields fields;
+  for (std::string* text : {&fields.values.line1, &fields.values.line2, &fields.values.line3,
+                            &fields.values.clue, &fields.values.response}) {
+    reader.readText(*text);
   }
+  fields.values.number = reader.readNumber(&fields.number);
+  reader.readText(fields.trailing);
+  return fields;
 }
 
-// The codes that act on the screen when a text is shown, which a clue or a response
-// refuses: the console's controls but Tab and Enter, which end a field instead.
-bool actsOnTheScreen(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return isControlCode(byte) && byte != '\t' && byte != '\r';
+PuzzleRecord valuesOf(std::string_view line) {
+  RecordReader reader(line, kPuzzleFile);
+  PuzzleRecord record;
+  readRecord(reader, record);
+  return record;
 }
 
-// The slot count of USED.DAT, when it is one the editor takes; what is wrong with the
-// file goes to `findings`.
-std::optional<int> checkGameState(std::string_view bytes, Findings& findings) {
-  const LineNumbers lines(bytes);
-  RecordReader reader(bytes, kGameStateFile);
-  static const char* const kNames[] = {"the first value",
-                                       "the user puzzle position, its second value,",
-                                       "",
-                                       "the slot count, its fourth value,",
-                                       "the fifth value",
-                                       "the sixth value",
-                                       "the seventh value"};
-  std::optional<float> slotCount;
-  bool slotCountIsNumber = false;
-  try {
-    for (int k = 0; k < 7; ++k) {
-      const int line = lines.of(reader.position());
-      if (k == 2) {
-        reader.skipText();
-        continue;
-      }
-      std::string field;
-      const float value = reader.readNumber(&field);
-      if (k == 3) {
-        slotCount = value;
-        slotCountIsNumber = holdsOneNumber(field);
-      }
-      if (!holdsOneNumber(field)) {
-        findings.add(line, std::string(kNames[k]) + " is " + quoted(field) + ", not a number" +
-                               (k == 3 ? ": the editor stops at start (Subscript out of range)"
-                                       : ": it is written back as 0"));
-      }
-    }
-  } catch (const FatalError& error) {
-    findings.add(lines.of(reader.position()),
-                 error.message() + " before the seventh value: the editor stops at start");
-    return std::nullopt;
+// The k-th line (from 0) of bytes that a RecordWriter wrote, with its CR LF.
+std::vector<std::string_view> linesWritten(std::string_view written) {
+  std::vector<std::string_view> lines;
+  for (std::size_t from = 0; from < written.size();) {
+    const std::size_t end = written.find('\n', from) + 1;
+    lines.push_back(written.substr(from, end - from));
+    from = end;
   }
-  if (!reader.atEnd()) {
-    findings.add(lines.of(reader.position()),
-                 "what follows the seventh value is dropped when the editor writes the file");
-  }
-  if (!slotCountIsNumber) return std::nullopt;
-  try {
-    return slotsFor(*slotCount);
-  } catch (const FatalError&) {
-    findings.add(1, "the slot count " + numberText(*slotCount) +
-                        " is out of range (0 to 16383): the editor stops at start "
-                        "(Subscript out of range)");
-    return std::nullopt;
-  }
+  return lines;
 }
 
-// What the next run does with one record of ZAZADE.DAT, the `slot`-th, as findings.
-void checkRecord(const PuzzleRecord& record, const std::string& numberField,
-                 const std::string& trailing, std::string_view lineBytes, bool inWrittenForm,
-                 int slot, int line, Findings& all) {
-  // Each finding names the slot: fields that run over lines make lines and slots differ.
-  struct OfSlot {
-    Findings& findings;
-    std::string prefix;
-    int count() const { return findings.count(); }
-    void add(int at, const std::string& what) { findings.add(at, prefix + what); }
-  } findings{all, "slot " + std::to_string(slot) + ": "};
+// The file as the next run writes it, in the two ways a run can treat a record: walked
+// past (the run reads and stores it, and keeps its texts whole) or carried over after
+// the answer n (cut to the limits). The run's own walk: it ends after the record whose
+// number equals the slot count, and carries the rest over.
+struct Forecast {
+  std::string walked;
+  std::string carried;
+};
+
+Forecast forecastOf(PuzzleTable& table) {
+  Forecast forecast;
+  const std::size_t room = table.bytes().size + 32 * static_cast<std::size_t>(table.slots());
+  forecast.walked.reserve(room);
+  forecast.carried.reserve(room);
+  RecordWriter carried(forecast.carried);
+  table.writeFile(carried);
+  carried.close();
+  while (table.moreToRead()) {
+    const float number = table.nextNumber();
+    table.storeAsRead();
+    if (table.endsTheRun(number)) break;
+  }
+  RecordWriter walked(forecast.walked);
+  table.writeFile(walked);
+  walked.close();
+  return forecast;
+}
+
+// Why the next run writes record `slot` otherwise than the file holds it: `walked` and
+// `carried` are its line as a run writes it in either case.
+void explainRecord(int slot, std::string_view bytes, int firstLine, int lastLine,
+                   std::string_view lastLineBytes, std::string_view walked,
+                   std::string_view carried, Findings& findings) {
   const int before = findings.count();
-  const struct {
-    const char* name;
-    const std::string& text;
-    bool isLine;
-  } texts[] = {{"line 1", record.line1, true},
-               {"line 2", record.line2, true},
-               {"line 3", record.line3, true},
-               {"the clue", record.clue, false},
-               {"the response", record.response, false}};
-  std::string lowerCase;
-  for (const auto& text : texts) {
-    const std::size_t limit = text.isLine ? kLineLength : kTextLength;
-    if (text.text.size() > limit) {
-      findings.add(line, std::string(text.name) + " is " + std::to_string(text.text.size()) +
-                             " characters: cut to " + std::to_string(limit) +
-                             " when it is carried over");
+  const RecordFields read = fieldsOf(bytes);
+  const PuzzleRecord walkedValues = valuesOf(walked);
+  const PuzzleRecord carriedValues = valuesOf(carried);
+  const auto readTexts = textsOf(read.values);
+  const auto walkedTexts = textsOf(walkedValues);
+  const auto carriedTexts = textsOf(carriedValues);
+  std::vector<std::string> lowerCase;
+  std::vector<std::string> quotes;
+  for (std::size_t k = 0; k < readTexts.size(); ++k) {
+    const std::string& text = *readTexts[k];
+    if (hasLowerCase(text)) lowerCase.push_back(kTextNames[k]);
+    if (text.find('"') != std::string::npos) quotes.push_back(kTextNames[k]);
+    const std::size_t limit = k < 3 ? kLineLength : kTextLength;
+    const bool cutWalked = walkedTexts[k]->size() < text.size();
+    const bool cutCarried = carriedTexts[k]->size() < text.size();
+    const std::string what =
+        std::string(kTextNames[k]) + " is " + std::to_string(text.size()) + " characters: ";
+    if (cutWalked) {
+      findings.warning(firstLine, what + "cut to " + std::to_string(limit) + " at the next run");
+    } else if (cutCarried) {
+      findings.warning(firstLine, what + "kept whole by a run that walks past slot " +
+                                      std::to_string(slot) + ", cut to " + std::to_string(limit) +
+                                      " when a run carries it over after an n");
     }
-    if (text.isLine) {
-      std::string refused;
-      for (const char c : text.text) {
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        if (!isAllowedCharacter(upper) && refused.find(c) == std::string::npos) refused += c;
-      }
-      if (!refused.empty()) {
-        findings.add(line, std::string(text.name) + " holds " + quoted(refused) +
-                               ", which a puzzle line cannot take");
-      }
-    }
-    if (text.text.find('"') != std::string::npos) {
-      findings.add(line, std::string(text.name) +
-                             " holds a double quote, which a text cannot carry: written as an "
-                             "apostrophe");
-    }
-    if (std::any_of(text.text.begin(), text.text.end(), actsOnTheScreen)) {
-      findings.add(line, std::string(text.name) +
-                             " holds control codes that act on the screen: shown as glyphs, "
-                             "and no key types them");
-    }
-    if (hasLowerCase(text.text))
-      lowerCase += (lowerCase.empty() ? "" : ", ") + std::string(text.name);
   }
   if (!lowerCase.empty()) {
-    findings.add(line, "lower-case letters in " + lowerCase + ": written in upper case");
+    findings.warning(firstLine,
+                     "lower-case letters in " + listed(lowerCase) + ": written in upper case");
   }
-  if (!holdsOneNumber(numberField)) {
-    findings.add(line, "the number is " + quoted(numberField) + ", not a number: written as 0");
-  } else if (numberText(record.number) != numberField) {
-    findings.add(line, "the number is written " + quoted(numberField) + ": written as " +
-                           numberText(record.number));
+  if (!quotes.empty()) {
+    findings.warning(firstLine, listed(quotes) + (quotes.size() == 1 ? " holds" : " hold") +
+                                    " a double quote, which a text cannot carry: written as an "
+                                    "apostrophe");
+  }
+  const std::string number = numberText(read.values.number);
+  if (read.number != number) {
+    findings.warning(firstLine, "the number is written " + quoted(read.number) + ": read as " +
+                                    number + " and written so");
+  }
+  if (!read.trailing.empty()) {
+    findings.warning(firstLine, "the trailing text " + quoted(read.trailing) + " is written empty");
+  }
+  if (firstLine != lastLine) {
+    findings.warning(firstLine, "the record stands on lines " + std::to_string(firstLine) + " to " +
+                                    std::to_string(lastLine) + ": written on one line");
+  } else if (const std::optional<std::string> ending = oddLineEnd(lastLineBytes)) {
+    findings.warning(firstLine, "the record is ended by " + *ending + ": written with CR LF");
+  }
+  if (findings.count() == before) {
+    findings.warning(firstLine,
+                     "not in the form the editor writes (texts without quotes, blanks "
+                     "around fields): rewritten");
+  }
+}
+
+// What a player should know of a record that the next run keeps as it is.
+void noteRecord(int slot, const PuzzleRecord& record, float slotCount, int slots, int line,
+                Findings& findings) {
+  const auto texts = textsOf(record);
+  if (isEmpty(record) && (!record.clue.empty() || !record.response.empty())) {
+    findings.note(line, "slot " + std::to_string(slot) +
+                            " is free (its three lines are empty) but holds a clue or a "
+                            "response: the game counts it as free, and an add run offers it");
+  }
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& text = *texts[k];
+    std::string odd;
+    for (const char c : text) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      const bool fits =
+          k < 3 ? isAllowedCharacter(upperCaseOf(c)) || c == ' ' : mayStandInText(byte) || c == '"';
+      if (!fits && odd.find(c) == std::string::npos) odd += c;
+    }
+    if (!odd.empty()) {
+      findings.note(line,
+                    std::string(kTextNames[k]) + " holds " + quoted(odd) + ", which " +
+                        (k < 3 ? "no key of a puzzle line" : "no key of a clue or a response") +
+                        " can type: shown as stored, kept unless retyped");
+    }
   }
   if (record.number != static_cast<float>(slot)) {
-    findings.add(line, "the record carries the number " + numberText(record.number));
-  }
-  if (!trailing.empty()) {
-    findings.add(line, "a trailing text " + quoted(trailing) + ": written empty");
-  }
-  if (!lineBytes.ends_with("\r\n")) {
-    findings.add(line, "the record is not ended by CR LF: rewritten as one line that is");
-  } else if (!inWrittenForm && findings.count() == before) {
-    findings.add(line,
-                 "not in the form the editor writes (fields over several lines, texts without "
-                 "quotes, blanks around fields): rewritten");
+    std::string what = "the record carries the number " + numberText(record.number) + ", not " +
+                       std::to_string(slot) + ": the puzzle screen shows it";
+    if (record.number == slotCount && slot < slots) {
+      what += ", and a run ends after it (the slots after it are carried over)";
+    }
+    findings.note(line, what);
   }
 }
 
-void checkPuzzles(std::string_view bytes, std::optional<int> slots, Findings& findings) {
-  const LineNumbers lines(bytes);
-  if (const std::size_t end = bytes.find('\x1a'); end != std::string_view::npos) {
-    findings.add(lines.of(end), "a Ctrl-Z ends the data here: the " +
-                                    std::to_string(bytes.size() - end) +
-                                    " bytes from it on are dropped at the next run");
-  }
-  RecordReader reader(bytes, kPuzzleFile);
-  int slot = 1;
-  for (; !reader.atEnd(); ++slot) {
-    const std::size_t start = reader.position();
-    // The record's line is where its first field begins.
-    const std::size_t first = bytes.find_first_not_of(" \r\n", start);
-    const int line = lines.of(first == std::string_view::npos ? start : first);
-    if (slots && slot > *slots) {
-      findings.add(line, "beyond the last of the " + std::to_string(*slots) +
-                             " slots: everything from here on is dropped at the next run");
-      return;
+// Whether a record's bytes hold nothing a note could be about: only the characters a
+// puzzle line takes (in either case), and the quotes, commas and line ends of its form.
+bool plainRecord(std::string_view bytes) {
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c) {
+      plain[static_cast<std::size_t>(c)] = isAllowedCharacter(upperCaseOf(static_cast<char>(c))) ||
+                                           c == '"' || c == '\r' || c == '\n';
     }
+    return plain;
+  }();
+  for (const char c : bytes) {
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
+// Whether a record does not fill its lines: it starts after other bytes of its first
+// line, or other bytes follow it on its last one.
+bool misaligned(std::string_view bytes, const LineNumbers& lines, std::size_t start,
+                std::size_t end, int firstLine) {
+  const std::size_t first = bytes.find_first_not_of(" \r\n", start);
+  const std::string_view before = bytes.substr(
+      lines.startOf(firstLine), std::min(first, bytes.size()) - lines.startOf(firstLine));
+  if (before.find_first_not_of(' ') != std::string_view::npos) return true;
+  const int last = lines.of(end > 0 ? end - 1 : 0);
+  const std::size_t lineEnd = lines.endOf(last);
+  return end < lineEnd && !onlyBlanksAndLineEnds(bytes.substr(end, lineEnd - end));
+}
+
+// How many fields a line holds, by its commas outside double quotes, and whether its
+// double quotes are uneven.
+std::string shapeOf(std::string_view line) {
+  const auto quotes = static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
+  if (quotes % 2 == 1) return "a double quote is probably missing";
+  std::size_t fields = 1;
+  bool inside = false;
+  for (const char c : line) {
+    if (c == '"') inside = !inside;
+    if (c == ',' && !inside) ++fields;
+  }
+  return "it holds " + std::to_string(fields) + " fields, not 7";
+}
+
+// Whether line `line` reads as one record, alone.
+bool readsAsOneRecord(std::string_view line) {
+  try {
+    RecordReader reader(line, kPuzzleFile);
     PuzzleRecord record;
-    std::string numberField;
-    std::string trailing;
-    try {
-      reader.startRecord();
-      reader.readText(record.line1);
-      reader.readText(record.line2);
-      reader.readText(record.line3);
-      reader.readText(record.clue);
-      reader.readText(record.response);
-      record.number = reader.readNumber(&numberField);
-      reader.readText(trailing);
-    } catch (const FatalError& error) {
-      findings.add(line, error.message() + ": the next run stops with this report");
-      return;
-    }
-    checkRecord(record, numberField, trailing, bytes.substr(start, reader.position() - start),
-                !reader.recordLine(TextCase::kAsGiven).empty(), slot, line, findings);
-  }
-  const int records = slot - 1;
-  if (slots && records < *slots) {
-    findings.add(lines.of(bytes.size()),
-                 std::to_string(records) + " records for " + std::to_string(*slots) +
-                     " slots: slots " + std::to_string(records + 1) + " to " +
-                     std::to_string(*slots) + " get blank records at the next run");
+    readRecord(reader, record);
+    return onlyBlanksAndLineEnds(line.substr(reader.position()));
+  } catch (const FatalError&) {
+    return false;
   }
 }
+
+void checkPuzzles(FileBytes file, std::optional<float> slotCount, Findings& findings) {
+  const std::string_view bytes = file.view();
+  // The lines are counted only when a finding needs them (a file as the editor writes
+  // it needs none).
+  std::optional<LineNumbers> counted;
+  auto lineNumbers = [&]() -> const LineNumbers& {
+    if (!counted) counted.emplace(bytes);
+    return *counted;
+  };
+  if (bytes.find('\x1a') != std::string_view::npos || bytes.find('\0') != std::string_view::npos) {
+    checkBytes(bytes, lineNumbers(), true, findings);
+  }
+  const std::size_t dataEnd = std::min(bytes.find('\x1a'), bytes.size());
+  PuzzleTable table(std::move(file), kPuzzleFile, slotCount.value_or(kMaxSlots));
+  std::optional<FatalError> failure;
+  try {
+    table.requireReadable();
+  } catch (const FatalError& error) {
+    failure = error;
+  }
+  std::optional<Forecast> forecast;
+  std::vector<std::string_view> walked;
+  std::vector<std::string_view> carried;
+  if (!failure) {
+    forecast = forecastOf(table);
+    walked = linesWritten(forecast->walked);
+    carried = linesWritten(forecast->carried);
+  }
+
+  // Record by record: what the next run changes, or where the records stop lining up
+  // with the lines; from there on each line is checked alone.
+  int resumeAt = 0;  // the line the check goes on at after a record out of line
+  for (int slot = 1; slot <= table.recordsFound(); ++slot) {
+    const auto [start, end] = table.extentOf(slot);
+    const std::size_t first = std::min(bytes.find_first_not_of(" \r\n", start), end);
+    // The record from its first field: blanks and line ends before it end the line before.
+    const std::string_view record = bytes.substr(first, end - first);
+    const std::size_t index = static_cast<std::size_t>(slot - 1);
+    const bool asForetold = forecast && record == walked[index] && record == carried[index];
+    const bool noted = !plainRecord(record) || table.isFree(slot) ||
+                       table.numberOf(slot) != static_cast<float>(slot);
+    if (asForetold && !noted) continue;  // the common case, at once
+    const LineNumbers& lines = lineNumbers();
+    const int firstLine = lines.of(first);
+    const int lastLine = lines.of(end > start ? end - 1 : start);
+    if (!asForetold && misaligned(bytes, lines, start, end, firstLine)) {
+      const std::string_view line =
+          bytes.substr(lines.startOf(firstLine), lines.endOf(firstLine) - lines.startOf(firstLine));
+      findings.error(
+          firstLine,
+          "the record of slot " + std::to_string(slot) + " does not fill its line (" +
+              shapeOf(line) + "): the next run reads the records from here on shifted" +
+              (failure ? ", and stops with \"" + failure->message() + "\"" : std::string()));
+      resumeAt = lastLine + 1;
+      break;
+    }
+    if (forecast && !asForetold) {
+      const std::string_view spanned =
+          bytes.substr(lines.startOf(firstLine), lines.endOf(lastLine) - lines.startOf(firstLine));
+      if (std::count(spanned.begin(), spanned.end(), '"') % 2 == 1) {
+        // Its fields come out garbled, and are written so: the puzzle is lost.
+        const PuzzleRecord read = table.recordOf(slot);
+        findings.error(firstLine, "a double quote is probably missing: the next run reads " +
+                                      listedTexts(read) + ", and writes them so");
+        continue;
+      }
+      explainRecord(
+          slot, record, firstLine, lastLine,
+          bytes.substr(lines.startOf(lastLine), lines.endOf(lastLine) - lines.startOf(lastLine)),
+          walked[index], carried[index], findings);
+    }
+    if (noted) {
+      noteRecord(slot, table.recordOf(slot), slotCount.value_or(-1), table.slots(), firstLine,
+                 findings);
+    }
+  }
+  if (resumeAt > 0) {
+    const LineNumbers& lines = lineNumbers();
+    for (int line = resumeAt; line <= lines.count(); ++line) {
+      const std::size_t from = lines.startOf(line);
+      if (from >= dataEnd) break;
+      const std::string_view text = bytes.substr(from, std::min(lines.endOf(line), dataEnd) - from);
+      if (onlyBlanksAndLineEnds(text)) continue;
+      if (!readsAsOneRecord(text)) {
+        findings.error(line, "the line does not read as one record (" + shapeOf(text) + ")");
+      }
+    }
+    return;
+  }
+  if (failure) {
+    findings.error(failure->line() > 0 ? failure->line() : 1,
+                   told(*failure) +
+                       ": the next run stops with this report before the first "
+                       "puzzle");
+    return;
+  }
+  const std::size_t after = table.endOfRecords();
+  if (slotCount && table.recordsFound() == table.slots() && after < dataEnd &&
+      !onlyBlanksAndLineEnds(bytes.substr(after, dataEnd - after))) {
+    const std::size_t next = bytes.find_first_not_of(" \r\n", after);
+    findings.error(lineNumbers().of(next), "the records from here on lie beyond the last of the " +
+                                               std::to_string(table.slots()) +
+                                               " slots: dropped at the next run");
+  }
+  if (slotCount && table.recordsFound() < table.slots()) {
+    const int found = table.recordsFound();
+    findings.warning(lineNumbers().of(dataEnd),
+                     std::to_string(table.slots()) + " slots, and the file " + "holds " +
+                         std::to_string(found) + " records: slots " + std::to_string(found + 1) +
+                         " to " + std::to_string(table.slots()) +
+                         " get blank records at the next run");
+  }
+}
+
+// ---- VRXHU.DAT -----------------------------------------------------------------
 
 void checkHelp(std::string_view bytes, Findings& findings) {
-  const LineNumbers lines(bytes);
   RecordReader reader(bytes, kHelpFile);
-  while (!reader.atEnd()) {
-    const std::size_t start = reader.position();
-    try {
-      reader.readNumber();
-      reader.skipText();
-    } catch (const FatalError& error) {
-      findings.add(lines.of(start), error.message() + ": the help stops with this report");
-      return;
-    }
+  try {
+    while (!reader.atEnd()) readHelpRecord(reader);
+  } catch (const FatalError& error) {
+    findings.error(error.line() > 0 ? error.line() : 1,
+                   told(error) + ": the help stops with this report");
   }
 }
 
 }  // namespace
 
-int checkGameFolder(FileSystem& fs, std::ostream& out) {
-  Outcome outcome;
-  std::optional<int> slots;
-  if (const auto bytes = readOrSay(fs, kGameStateFile, out, outcome)) {
+int checkGameFolder(FileSystem& fs, std::ostream& out, std::ostream& err) {
+  bool unreadable = false;
+  int found = 0;
+  auto readOrSay = [&](const char* name) -> std::optional<FileBytes> {
+    try {
+      return readWholeFile(fs, name);
+    } catch (const FatalError& error) {
+      err << errorLine(error.inFile(findFileName(fs, name))) << '\n';
+      unreadable = true;
+      return std::nullopt;
+    }
+  };
+  std::optional<float> slotCount;
+  if (std::optional<FileBytes> bytes = readOrSay(kGameStateFile)) {
     Findings findings(out, findFileName(fs, kGameStateFile));
-    slots = checkGameState(bytes->view(), findings);
-    outcome.findings += findings.count();
+    slotCount = checkGameState(bytes->view(), findings);
+    found += findings.count();
   }
-  if (const auto bytes = readOrSay(fs, kPuzzleFile, out, outcome)) {
+  if (std::optional<FileBytes> bytes = readOrSay(kPuzzleFile)) {
     Findings findings(out, findFileName(fs, kPuzzleFile));
-    checkPuzzles(bytes->view(), slots, findings);
-    outcome.findings += findings.count();
+    checkPuzzles(std::move(*bytes), slotCount, findings);
+    found += findings.count();
   }
-  if (const auto bytes = readOrSay(fs, kHelpFile, out, outcome)) {
+  if (std::optional<FileBytes> bytes = readOrSay(kHelpFile)) {
     Findings findings(out, findFileName(fs, kHelpFile));
     checkHelp(bytes->view(), findings);
-    outcome.findings += findings.count();
+    found += findings.count();
   }
-  if (outcome.unreadable) return kCheckedUnreadable;
-  return outcome.findings > 0 ? kCheckedFindings : kCheckedClean;
+  if (unreadable) return kStatusUnreadable;
+  return found > 0 ? kStatusFindings : kStatusDone;
 }
 
 }  // namespace vrxu

@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "inspect/statuses.h"
+#include "maintenance/puzzle_runs.h"
+#include "puzzles/game_state.h"
+#include "shell/editor.h"
+#include "test_support/editor_screen.h"
 #include "test_support/game_folder.h"
+#include "test_support/scripted_terminal.h"
 
 namespace vrxu {
 namespace {
 
 using testing::GameFolder;
+using testing::ScriptedTerminal;
 using Lines = std::vector<std::string>;
 
 const std::string kGoodState = "1,0,\"PLAYER\",3,0,0,0\r\n";
@@ -23,24 +31,31 @@ const std::string kHelp = "0,\"Help\"\r\n";
 
 struct Checked {
   Lines lines;
+  std::string err;
   int status;
 };
+
+Checked checkFolder() {
+  std::ostringstream out;
+  std::ostringstream err;
+  SystemFileSystem fs;
+  const int status = checkGameFolder(fs, out, err);
+  Lines lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return {lines, err.str(), status};
+}
 
 Checked check(const std::string& used, const std::string& puzzles, const std::string& help) {
   GameFolder folder;
   folder.write("USED.DAT", used);
   folder.write("ZAZADE.DAT", puzzles);
   folder.write("VRXHU.DAT", help);
-  std::ostringstream out;
-  SystemFileSystem fs;
-  const int status = checkGameFolder(fs, out);
-  Lines lines;
-  std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const Checked checked = checkFolder();
   EXPECT_EQ(folder.read("USED.DAT"), used) << "changed a file";
   EXPECT_EQ(folder.read("ZAZADE.DAT"), puzzles) << "changed a file";
   EXPECT_EQ(folder.fileCount(), 3);
-  return {lines, status};
+  return checked;
 }
 
 TEST(Check, HandEditedFiles) {
@@ -56,92 +71,270 @@ TEST(Check, HandEditedFiles) {
        kGoodState,
        kGood + kFree2 + "\"A\",\"B\"",
        kHelp,
-       {"ZAZADE.DAT:3: Input past end of file: the next run stops with this report"}},
+       {"ZAZADE.DAT:3: error: Input past end of file: the next run stops with this report "
+        "before the first puzzle"}},
       {"an empty line after a file shorter than the slot count",
        kGoodState,
        kGood + "\r\n",
        kHelp,
-       {"ZAZADE.DAT:2: Input past end of file: the next run stops with this report"}},
+       {"ZAZADE.DAT:2: error: Input past end of file: the next run stops with this report "
+        "before the first puzzle"}},
       {"records beyond the slot count",
        kGoodState,
        kGood + kFree2 + kFree3 + kFree3,
        kHelp,
-       {"ZAZADE.DAT:4: beyond the last of the 3 slots: everything from here on is dropped at "
-        "the next run"}},
+       {"ZAZADE.DAT:4: error: the records from here on lie beyond the last of the 3 slots: "
+        "dropped at the next run"}},
       {"fewer records than slots",
        kGoodState,
        kGood,
        kHelp,
-       {"ZAZADE.DAT:2: 1 records for 3 slots: slots 2 to 3 get blank records at the next run"}},
+       {"ZAZADE.DAT:2: warning: 3 slots, and the file holds 1 records: slots 2 to 3 get blank "
+        "records at the next run"}},
       {"long texts, lower case, marks, quotes, control codes",
        kGoodState,
-       "\"abcdefghijkl\",\"A;B\",\"\",\"" + std::string(41, 'C') + "\",say \"hi\",1,\"\"\r\n" +
-           "\"\",\"\",\"\",\"X\x0cY\",\"\",2,\"\"\r\n" + kFree3,
+       kFree2 + "\"abcdefghijkl\",\"A;B\",\"\",\"" + std::string(41, 'C') +
+           "\",say 'hi',2,\"\"\r\n" + "\"Z\",\"\",\"\",\"X\x0cY\",\"\",3,\"\"\r\n",
        kHelp,
-       {"ZAZADE.DAT:1: slot 1: line 1 is 12 characters: cut to 9 when it is carried over",
-        "ZAZADE.DAT:1: slot 1: line 2 holds \";\", which a puzzle line cannot take",
-        "ZAZADE.DAT:1: slot 1: the clue is 41 characters: cut to 40 when it is carried over",
-        "ZAZADE.DAT:1: slot 1: the response holds a double quote, which a text cannot carry: "
-        "written as an apostrophe",
-        "ZAZADE.DAT:1: slot 1: lower-case letters in line 1, the response: written in upper case",
-        "ZAZADE.DAT:2: slot 2: the clue holds control codes that act on the screen: shown as "
-        "glyphs, and no key types them"}},
+       {"ZAZADE.DAT:1: note: the record carries the number 2, not 1: the puzzle screen shows it",
+        "ZAZADE.DAT:2: warning: line 1 is 12 characters: kept whole by a run that walks past "
+        "slot 2, cut to 9 when a run carries it over after an n",
+        "ZAZADE.DAT:2: warning: the clue is 41 characters: kept whole by a run that walks past "
+        "slot 2, cut to 40 when a run carries it over after an n",
+        "ZAZADE.DAT:2: warning: lower-case letters in line 1 and the response: written in upper "
+        "case",
+        "ZAZADE.DAT:2: note: line 2 holds \";\", which no key of a puzzle line can type: shown as "
+        "stored, kept unless retyped",
+        "ZAZADE.DAT:3: note: the clue holds \"\\x0C\", which no key of a clue or a response can "
+        "type: shown as stored, kept unless retyped"}},
       {"lines ended by LF only, a wrong slot number, a trailing text",
        kGoodState,
        "\"A\",\"\",\"\",\"\",\"\",1,\"x\"\r\n\"\",\"\",\"\",\"\",\"\",7,\"\"\n" + kFree3,
        kHelp,
-       {"ZAZADE.DAT:1: slot 1: a trailing text \"x\": written empty",
-        "ZAZADE.DAT:2: slot 2: the record carries the number 7",
-        "ZAZADE.DAT:2: slot 2: the record is not ended by CR LF: rewritten as one line that is",
-        // The line feed left over starts the next record.
-        "ZAZADE.DAT:3: slot 3: not in the form the editor writes (fields over several lines, "
-        "texts without quotes, blanks around fields): rewritten"}},
+       {"ZAZADE.DAT:1: warning: the trailing text \"x\" is written empty",
+        "ZAZADE.DAT:2: warning: the record is ended by LF alone: written with CR LF",
+        "ZAZADE.DAT:2: note: the record carries the number 7, not 2: the puzzle screen shows it"}},
       {"a number in another form, a record over several lines",
        kGoodState,
        "\"A\",\"\",\"\",\"\",\"\",01,\"\"\r\n\"\",\"\",\"\"\r\n,\"\",2,\"\"\r\n" + kFree3,
        kHelp,
-       {"ZAZADE.DAT:1: slot 1: the number is written \"01\": written as 1",
-        "ZAZADE.DAT:2: slot 2: not in the form the editor writes (fields over several lines, "
-        "texts without quotes, blanks around fields): rewritten"}},
+       {"ZAZADE.DAT:1: warning: the number is written \"01\": read as 1 and written so",
+        "ZAZADE.DAT:2: warning: the record stands on lines 2 to 3: written on one line"}},
+      {"a slot number typed with a letter O",
+       "1,0,\"P\",20,0,0,0\r\n",
+       [] {
+         std::string file;
+         for (int n = 1; n <= 20; ++n) {
+           file += "\"\",\"\",\"\",\"\",\"\"," + (n == 10 ? std::string("1O") : std::to_string(n)) +
+                   ",\"\"\r\n";
+         }
+         return file;
+       }(),
+       kHelp,
+       {"ZAZADE.DAT:10: warning: the number is written \"1O\": read as 1 and written so",
+        "ZAZADE.DAT:10: note: the record carries the number 1, not 10: the puzzle screen shows "
+        "it"}},
+      {"a double quote missing",
+       kGoodState,
+       kGood + "\"  HALF  ,\"\",\"\",\"CLUE\",\"RESP\",2,\"\"\r\n" + kFree3,
+       kHelp,
+       {"ZAZADE.DAT:2: error: a double quote is probably missing: the next run reads line 1 as "
+        "\"  HALF  ,\", line 2 as \",\", line 3 as \",\", the clue as \"CLUE\"\", the response "
+        "as \"RESP\", and writes them so"}},
+      {"a record that does not fill its line: one finding, and the check goes on",
+       kGoodState,
+       kGood + "\"A\",\"B\",\"C\",\"D\",\"E\",\"F\",2,\"\"\r\n" + kFree3 + "\"X\",\r\n",
+       kHelp,
+       {"ZAZADE.DAT:2: error: the record of slot 2 does not fill its line (it holds 8 fields, "
+        "not 7): the next run reads the records from here on shifted",
+        "ZAZADE.DAT:4: error: the line does not read as one record (it holds 2 fields, not 7)"}},
+      {"a free slot that holds a clue",
+       kGoodState,
+       kGood + "\"\",\"\",\"\",\"A CLUE\",\"\",2,\"\"\r\n" + kFree3,
+       kHelp,
+       {"ZAZADE.DAT:2: note: slot 2 is free (its three lines are empty) but holds a clue or a "
+        "response: the game counts it as free, and an add run offers it"}},
+      {"a record numbered like the slot count ends the run",
+       kGoodState,
+       kGood +
+           "\"B\",\"\",\"\",\"\",\"\",3,\"\"\r\n\"abcdefghijkl\",\"\",\"\",\"\",\"\",3,\"\"\r\n",
+       kHelp,
+       {"ZAZADE.DAT:2: note: the record carries the number 3, not 2: the puzzle screen shows "
+        "it, and a run ends after it (the slots after it are carried over)",
+        "ZAZADE.DAT:3: warning: line 1 is 12 characters: cut to 9 at the next run",
+        "ZAZADE.DAT:3: warning: lower-case letters in line 1: written in upper case"}},
       {"a Ctrl-Z and what follows it",
        kGoodState,
        kGood + kFree2 + kFree3 + "\x1ajunk\r\n",
        kHelp,
-       {"ZAZADE.DAT:4: a Ctrl-Z ends the data here: the 7 bytes from it on are dropped at the "
-        "next run"}},
+       {"ZAZADE.DAT:4: error: a Ctrl-Z ends the data here: the 7 bytes from it on are dropped at "
+        "the next run"}},
       {"a slot count that is no number",
        "1,0,\"P\",twenty,0,0,0\r\n",
        kGood,
        kHelp,
-       {"USED.DAT:1: the slot count, its fourth value, is \"twenty\", not a number: the editor "
-        "stops at start (Subscript out of range)"}},
-      {"a slot count out of range",
-       "1,0,\"P\",16384,0,0,0\r\n",
+       {"USED.DAT:1: error: Subscript out of range: the slot count, its fourth value, is "
+        "\"twenty\", not a number: the editor stops at start"}},
+      {"a slot count out of range, on the line where it stands",
+       "1,0,\"P\"\r\n16384,0,0,0\r\n",
        kGood,
        kHelp,
-       {"USED.DAT:1: the slot count 16384 is out of range (0 to 16383): the editor stops at "
-        "start (Subscript out of range)"}},
-      {"a game state that ends early, and other values that are no numbers",
+       {"USED.DAT:2: error: Subscript out of range: the slot count, its fourth value, is 16384, "
+        "not 0 to 16383: the editor stops at start"}},
+      {"a game state that ends early",
        "x,1,\"P\",3\r\n",
        kGood + kFree2 + kFree3,
        kHelp,
-       {"USED.DAT:1: the first value is \"x\", not a number: it is written back as 0",
-        "USED.DAT:2: Input past end of file before the seventh value: the editor stops at start"}},
-      {"more than seven values",
-       "1,0,\"P\",3,0,0,0,8,9\r\n",
+       {"USED.DAT:1: error: Input past end of file: the editor stops at start"}},
+      {"values that are no numbers, in other forms, over several lines, and more of them",
+       "x,01\r\n\"P\",3,0,0,0,8,9\n",
        kGood + kFree2 + kFree3,
        kHelp,
-       {"USED.DAT:1: what follows the seventh value is dropped when the editor writes the file"}},
+       {"USED.DAT:1: warning: the first value is \"x\", not a number: written as 0",
+        "USED.DAT:1: warning: the user puzzle position, its second value is written \"01\": "
+        "written as 1",
+        "USED.DAT:1: warning: the seven values stand on lines 1 to 2: written on one line",
+        "USED.DAT:2: warning: what follows the seventh value is dropped when the editor writes "
+        "the file"}},
+      {"a game state with zero bytes and a Ctrl-Z",
+       std::string("1,0,\"P\",3,0,0,0\r\n\x1a", 18) + std::string("\0", 1),
+       kGood + kFree2 + kFree3,
+       kHelp,
+       {"USED.DAT:2: warning: a Ctrl-Z ends the data here: the 2 bytes from it on are dropped at "
+        "the next run"}},
       {"help that ends with an empty line",
        kGoodState,
        kGood + kFree2 + kFree3,
        kHelp + "\r\n",
-       {"VRXHU.DAT:2: Input past end of file: the help stops with this report"}},
+       {"VRXHU.DAT:2: error: Input past end of file: the help stops with this report"}},
   };
   for (const auto& c : cases) {
     const Checked checked = check(c.used, c.puzzles, c.help);
     EXPECT_EQ(checked.lines, c.lines) << c.what;
-    EXPECT_EQ(checked.status, c.lines.empty() ? kCheckedClean : kCheckedFindings) << c.what;
+    EXPECT_EQ(checked.status, c.lines.empty() ? kStatusDone : kStatusFindings) << c.what;
+    EXPECT_EQ(checked.err, "") << c.what;
+  }
+}
+
+// The lines of a file, as LineNumbers counts them, without their line ends.
+Lines linesOf(const std::string& bytes) {
+  Lines lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += bytes[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The lines of the old file that a run changed: those it wrote otherwise, and the first
+// of the lines it added or dropped.
+std::set<int> changedLines(const std::string& before, const std::string& after) {
+  const Lines old = linesOf(before);
+  const Lines now = linesOf(after);
+  std::set<int> changed;
+  const std::size_t both = std::min(old.size(), now.size());
+  for (std::size_t i = 0; i < both; ++i) {
+    if (old[i] != now[i] || before.find(old[i] + "\r\n") == std::string::npos) {
+      changed.insert(static_cast<int>(i + 1));
+    }
+  }
+  if (old.size() != now.size()) changed.insert(static_cast<int>(both + 1));
+  return changed;
+}
+
+// What --check says the next run changes is what runs do: for every hand-edited file
+// of the table, the lines of its errors and warnings are the lines that a run walking
+// past every slot, or one that ends at its first puzzle, changes.
+TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
+  const std::string clean = "1,0,\"P\",5,0,0,0\r\n";
+  auto rec = [](const std::string& line1, int number, const std::string& clue = "",
+                const std::string& rest = ",\"\"\r\n") {
+    return "\"" + line1 + "\",\"\",\"\",\"" + clue + "\",\"\"," + std::to_string(number) + rest;
+  };
+  const std::string files[] = {
+      rec("A", 1) + rec("", 2) + rec("abcdefghijkl", 3) + rec("D", 4, std::string(45, 'x')) +
+          rec("", 5),
+      rec("A", 1) + rec("lower", 2) + rec("C", 3, "", ",\"trail\"\r\n") + rec("", 4) + rec("E", 5),
+      rec("A", 1) + rec("B", 2, "", ",\"\"\n") + rec("", 3) +
+          "\"C\",\"\",\"\",\"\",\"\",1O,\"\"\r\n" + rec("", 5),
+      rec("", 1) + rec("B", 5) + rec("abcdefghijkl", 3) + rec("", 4) + rec("E", 5),
+      rec("A", 1) + rec("", 2) + rec("C", 3),
+      rec("A", 1) + rec("", 2) + rec("C", 3) + rec("D", 4) + rec("", 5) + rec("F", 6) + rec("G", 7),
+      rec("A", 1) + rec("b", 2) + "\"  X \" , \"\" ,\"\",\"\",\"\", 3 ,\"\"\r\n" + rec("", 4) +
+          rec("E", 5),
+  };
+  struct Run {
+    const char* what;
+    void (*run)(Console&, const GameState&, FileSystem&);
+    Lines keys;
+  };
+  Lines walkingPast;
+  for (int i = 0; i < 10; ++i) walkingPast.insert(walkingPast.end(), {"n", "y"});
+  const Run runs[] = {
+      {"a change run past every slot", changePuzzles, walkingPast},
+      {"a change run that ends at its first puzzle", changePuzzles, {"n", "n"}},
+      {"an add run that ends at its first puzzle", addPuzzles, {"\r", "\r", "\r", "\r", "\r", "n"}},
+  };
+  for (const std::string& file : files) {
+    GameFolder folder;
+    folder.write("USED.DAT", clean);
+    folder.write("VRXHU.DAT", kHelp);
+    folder.write("ZAZADE.DAT", file);
+    std::set<int> forecast;
+    for (const std::string& line : checkFolder().lines) {
+      if (line.find(": note: ") != std::string::npos) continue;
+      ASSERT_EQ(line.rfind("ZAZADE.DAT:", 0), 0u) << line;
+      forecast.insert(std::stoi(line.substr(11)));
+    }
+    std::set<int> changed;
+    for (const Run& run : runs) {
+      folder.write("ZAZADE.DAT", file);
+      ScriptedTerminal terminal;
+      terminal.pressEach(run.keys);
+      Console console(terminal);
+      testing::startEditorScreen(console);
+      SystemFileSystem fs;
+      run.run(console, loadGameState(fs), fs);
+      for (const int line : changedLines(file, folder.read("ZAZADE.DAT"))) changed.insert(line);
+    }
+    EXPECT_EQ(forecast, changed) << file;
+  }
+}
+
+// Likewise for the game state: a finding exactly where leaving the editor rewrites
+// USED.DAT otherwise than the file holds it.
+TEST(Check, WhatItForecastsForTheGameStateIsWhatLeavingDoes) {
+  const std::string files[] = {
+      kGoodState,
+      "1,0,\"PLAYER\",3,0,0,0",
+      "1,0,\"PLAYER\",3,0,0,0\n",
+      "1,0,PLAYER,3,0,0,0\r\n",
+      " 1 , 0 ,\"PLAYER\", 3 ,0,0,0\r\n",
+      "1,0,\"PLAYER\",3.0,0,0,0\r\n",
+      "1,0,\"PLAYER\",3,0,0,0,extra\r\n",
+      "1\r\n0\r\n\"PLAYER\"\r\n3\r\n0\r\n0\r\n0\r\n",
+      "1,0,\"PLAYER\",3,0,0,0\r\n\x1a",
+  };
+  for (const std::string& file : files) {
+    GameFolder folder;
+    folder.write("USED.DAT", file);
+    folder.write("ZAZADE.DAT", kGood + kFree2 + kFree3);
+    folder.write("VRXHU.DAT", kHelp);
+    folder.writeProgram("VRX.EXE");
+    const bool foretold = !checkFolder().lines.empty();
+    ScriptedTerminal terminal;
+    terminal.pressWhenWaiting("x");
+    Console console(terminal);
+    SystemFileSystem fs;
+    ASSERT_EQ(runEditor(console, fs).status, 0) << file;
+    EXPECT_EQ(foretold, folder.read("USED.DAT") != file) << ::testing::PrintToString(file);
   }
 }
 
@@ -151,10 +344,10 @@ TEST(Check, AFileThatCannotBeReadAtAll) {
     bool folder;  // a folder in its place
     std::string line;
   } cases[] = {
-      {"USED.DAT", false, "USED.DAT: File not found"},
-      {"ZAZADE.DAT", false, "ZAZADE.DAT: File not found"},
-      {"VRXHU.DAT", false, "VRXHU.DAT: File not found"},
-      {"ZAZADE.DAT", true, "ZAZADE.DAT: Path/File access error"},
+      {"USED.DAT", false, "vrxu: USED.DAT: File not found\n"},
+      {"ZAZADE.DAT", false, "vrxu: ZAZADE.DAT: File not found\n"},
+      {"VRXHU.DAT", false, "vrxu: VRXHU.DAT: File not found\n"},
+      {"ZAZADE.DAT", true, "vrxu: ZAZADE.DAT: Path/File access error: it is a folder\n"},
   };
   for (const auto& c : cases) {
     GameFolder folder;
@@ -165,10 +358,10 @@ TEST(Check, AFileThatCannotBeReadAtAll) {
     if (c.folder) {
       ASSERT_EQ(::mkdir(c.missing, 0755), 0);
     }
-    std::ostringstream out;
-    SystemFileSystem fs;
-    EXPECT_EQ(checkGameFolder(fs, out), kCheckedUnreadable) << c.missing;
-    EXPECT_NE(out.str().find(c.line + "\n"), std::string::npos) << out.str();
+    const Checked checked = checkFolder();
+    EXPECT_EQ(checked.status, kStatusUnreadable) << c.missing;
+    EXPECT_EQ(checked.err, c.line);
+    EXPECT_EQ(checked.lines, Lines{});
   }
 }
 
@@ -177,12 +370,11 @@ TEST(Check, FilesUnderTheirOwnNames) {
   folder.write("used.dat", kGoodState);
   folder.write("zazade.dat", kGood);
   folder.write("vrxhu.dat", kHelp);
-  std::ostringstream out;
-  SystemFileSystem fs;
-  EXPECT_EQ(checkGameFolder(fs, out), kCheckedFindings);
-  EXPECT_EQ(out.str(),
-            "zazade.dat:2: 1 records for 3 slots: slots 2 to 3 get blank records at the next "
-            "run\n");
+  const Checked checked = checkFolder();
+  EXPECT_EQ(checked.status, kStatusFindings);
+  EXPECT_EQ(checked.lines,
+            Lines{"zazade.dat:2: warning: 3 slots, and the file holds 1 records: slots 2 to 3 "
+                  "get blank records at the next run"});
 }
 
 }  // namespace

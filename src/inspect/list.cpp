@@ -8,6 +8,7 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
+#include "records/record_reader.h"
 
 namespace vrxu {
 
@@ -17,14 +18,23 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
   try {
     const GameState state = loadGameState(fs);
     const PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
+    listed.reserve(table.bytes().size + 16 * static_cast<std::size_t>(table.slots()));
+    // The records the table found, one after another, into storage kept from one to the
+    // next; then blank records, or the failure met reading the next one.
+    RecordReader reader(table.bytes().view(), kPuzzleFile);
+    PuzzleRecord record;
     for (int slot = 1; slot <= table.slots(); ++slot) {
-      const PuzzleRecord record = table.recordOf(slot);
+      if (slot <= table.recordsFound()) {
+        readRecord(reader, record);
+      } else {
+        record = table.recordOf(slot);
+      }
       if (!all && isEmpty(record)) continue;
       listed += std::to_string(slot);
       for (const std::string* text :
            {&record.line1, &record.line2, &record.line3, &record.clue, &record.response}) {
         listed += '\t';
-        listed += shownText(*text, charset);
+        appendShownText(listed, *text, charset);
       }
       listed += '\n';
     }

@@ -83,8 +83,18 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
-std::string shownText(std::string_view bytes, Charset charset) {
-  std::string shown;
+bool isPlainAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 32 || c > 126) return false;
+  }
+  return true;
+}
+
+void appendShownText(std::string& shown, std::string_view bytes, Charset charset) {
+  if (isPlainAscii(bytes)) {
+    shown += bytes;  // as it stands in every character set
+    return;
+  }
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte < 127) {
@@ -106,11 +116,17 @@ std::string shownText(std::string_view bytes, Charset charset) {
       shown += standIn == '\t' ? ' ' : standIn;
     }
   }
+}
+
+std::string shownText(std::string_view bytes, Charset charset) {
+  std::string shown;
+  appendShownText(shown, bytes, charset);
   return shown;
 }
 
 std::optional<std::string> storedText(std::string_view shown, Charset charset,
                                       std::string& problem) {
+  if (isPlainAscii(shown)) return std::string(shown);
   std::string bytes;
   std::mbstate_t state{};
   for (std::size_t at = 0; at < shown.size();) {

@@ -22,6 +22,11 @@ inline constexpr std::size_t kTableFields = 6;
 // The bytes of a stored text in `charset`, each shown as its glyph; the byte 0, which
 // has none, as a blank.
 std::string shownText(std::string_view bytes, Charset charset);
+void appendShownText(std::string& shown, std::string_view bytes, Charset charset);  // onto it
+
+// Whether a text is plain ASCII (32 to 126), which stands for itself in every
+// character set and in code page 437.
+bool isPlainAscii(std::string_view text);
 
 // The code page 437 bytes of a text shown so. Nothing for a character that code page
 // has no glyph for, or bytes that are no character of `charset`; `problem` then says

@@ -20,15 +20,6 @@ std::string newText(const std::string& typed, const std::string& old) {
 
 }  // namespace
 
-std::string centreLine(std::string_view text) {
-  static constexpr std::size_t kLeading[kLineLength + 1] = {0, 4, 3, 3, 3, 2, 2, 1, 1, 0};
-  std::string line(kLineLength, ' ');
-  const std::size_t leading = text.size() <= kLineLength ? kLeading[text.size()] : 0;
-  const std::size_t length = std::min(text.size(), kLineLength - leading);
-  line.replace(leading, length, text.substr(0, length));
-  return line;
-}
-
 PuzzleRecord applyEntry(const PuzzleRecord& record, const PuzzleEntry& entry) {
   PuzzleRecord slot;
   slot.line1 = newLine(entry.newLine1, record.line1);

@@ -4,6 +4,7 @@
 // bytes a clue or a response may hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -15,10 +16,15 @@ inline constexpr std::string_view kAllowedCharacters =
     "AEIOU BCDFGHJKLMNPQRSTVWXYZ0123456789!&'*+-.,/=?_";
 static_assert(kAllowedCharacters.size() == 49);
 
+// The same characters as a table by byte, made from them once.
+inline constexpr std::array<bool, 256> kAllowedByByte = [] {
+  std::array<bool, 256> allowed{};
+  for (const char a : kAllowedCharacters) allowed[static_cast<unsigned char>(a)] = true;
+  return allowed;
+}();
+
 // Whether `c` (already in upper case) may stand in a puzzle line.
-constexpr bool isAllowedCharacter(char c) {
-  return kAllowedCharacters.find(c) != std::string_view::npos;
-}
+constexpr bool isAllowedCharacter(char c) { return kAllowedByByte[static_cast<unsigned char>(c)]; }
 
 // Whether `byte` may stand in a clue or a response that is typed anew. A record line
 // cannot carry a zero byte, a double quote or a Ctrl+Z inside a text: the first is

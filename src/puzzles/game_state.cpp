@@ -10,8 +10,11 @@
 namespace vrxu {
 
 GameState loadGameState(FileSystem& fs) {
-  const FileBytes bytes = readWholeFile(fs, kGameStateFile);
-  RecordReader file(bytes.view(), kGameStateFile);
+  return gameStateOf(readWholeFile(fs, kGameStateFile).view());
+}
+
+GameState gameStateOf(std::string_view bytes) {
+  RecordReader file(bytes, kGameStateFile);
   GameState state;
   file.startRecord();
   state.value1 = file.readNumber();
@@ -45,9 +48,13 @@ GameState loadGameState(FileSystem& fs) {
 
 void saveGameState(const GameState& state, FileSystem& fs) {
   RecordWriter file(fs, kGameStateFile);
-  file.writeRecord({state.value1, state.userPuzzlePosition, state.value3, state.slotCount,
-                    state.value5, state.value6, state.value7});
+  writeGameState(file, state);
   file.close();
+}
+
+void writeGameState(RecordWriter& writer, const GameState& state) {
+  writer.writeRecord({state.value1, state.userPuzzlePosition, state.value3, state.slotCount,
+                      state.value5, state.value6, state.value7});
 }
 
 }  // namespace vrxu

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "puzzles/game_files.h"
 #include "records/file_system.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
@@ -25,7 +27,9 @@ struct GameState {
 // one number (blanks around it aside), or a number of slots that no table can hold,
 // throws FatalError("Subscript out of range") naming the line where it stands.
 GameState loadGameState(FileSystem& fs);
+GameState gameStateOf(std::string_view bytes);  // the same from the file's bytes
 // USED.DAT becomes one record line of the seven values.
 void saveGameState(const GameState& state, FileSystem& fs);
+void writeGameState(RecordWriter& writer, const GameState& state);  // that line
 
 }  // namespace vrxu

@@ -1,6 +1,17 @@
 #include "puzzles/puzzle_record.h"
 
+#include <algorithm>
+
 namespace vrxu {
+
+std::string centreLine(std::string_view text) {
+  static constexpr std::size_t kLeading[kLineLength + 1] = {0, 4, 3, 3, 3, 2, 2, 1, 1, 0};
+  std::string line(kLineLength, ' ');
+  const std::size_t leading = text.size() <= kLineLength ? kLeading[text.size()] : 0;
+  const std::size_t length = std::min(text.size(), kLineLength - leading);
+  line.replace(leading, length, text.substr(0, length));
+  return line;
+}
 
 void cutToLimits(PuzzleRecord& record) {
   auto cut = [](std::string& text, std::size_t length) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vrxu {
 
@@ -32,6 +33,11 @@ struct PuzzleRecord {
 inline bool isEmpty(const PuzzleRecord& record) {
   return record.line1.empty() && record.line2.empty() && record.line3.empty();
 }
+
+// A text of 1 to 9 characters placed in 9 columns, as a puzzle line typed anew is
+// stored: the leading blanks for each length are 4, 3, 3, 3, 2, 2, 1, 1, 0 (no single
+// formula); any other length gets none.
+std::string centreLine(std::string_view text);
 
 // Cuts the record's lines to kLineLength characters and its clue and response to
 // kTextLength; a shorter text stays as it is.

@@ -1,5 +1,6 @@
 #include "puzzles/puzzle_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -102,28 +103,46 @@ void PuzzleTable::storeAsRead() {
 bool PuzzleTable::store(PuzzleRecord values) {
   const PuzzleRecord read = nextRecord();
   const bool changed = values != read;
-  if (changed) changed_.emplace(current_, std::move(values));
+  if (changed) storeApart(current_, std::move(values));
   ++current_;
   return changed;
 }
 
 PuzzleRecord PuzzleTable::recordOf(int slot) const {
-  if (slot < 1 || slot > slots_)
+  PuzzleRecord record;
+  readRecordOf(slot, record);
+  return record;
+}
+
+void PuzzleTable::readRecordOf(int slot, PuzzleRecord& record) const {
+  if (slot < 1 || slot > slots_) {
     throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
+  }
   const auto index = static_cast<std::size_t>(slot - 1);
-  if (index < found_.size()) return recordAt(index);
+  if (index < found_.size()) {
+    RecordReader reader = reader_.at(found_[index].start);
+    readRecord(reader, record);
+    return;
+  }
   if (failure_) std::rethrow_exception(failure_);
-  PuzzleRecord blank;  // a slot the file does not reach
-  blank.number = static_cast<float>(slot);
-  return blank;
+  record = PuzzleRecord{};  // a slot the file does not reach: a blank record
+  record.number = static_cast<float>(slot);
+}
+
+bool PuzzleTable::isFree(int slot) const {
+  const auto index = static_cast<std::size_t>(slot - 1);
+  if (index < found_.size()) return found_[index].free;
+  if (failure_) std::rethrow_exception(failure_);
+  return true;  // a blank record
 }
 
 void PuzzleTable::storeApart(int slot, PuzzleRecord values) {
-  const PuzzleRecord read = recordOf(slot);
-  if (values == read) {
-    storedApart_.insert(slot);
+  const auto later = std::lower_bound(changed_.begin(), changed_.end(), slot,
+                                      [](const auto& entry, int k) { return entry.first < k; });
+  if (later != changed_.end() && later->first == slot) {
+    later->second = std::move(values);
   } else {
-    changed_.insert_or_assign(slot, std::move(values));
+    changed_.emplace(later, slot, std::move(values));
   }
 }
 
@@ -147,12 +166,13 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   // they follow each other, into storage kept from one to the next.
   RecordReader reader = reader_;
   PuzzleRecord record;
+  auto nextChanged = changed_.begin();
   for (int k = 1; k <= slots_; ++k) {
     const auto index = static_cast<std::size_t>(k - 1);
-    const auto entered = changed_.find(k);
-    if (entered != changed_.end()) {  // stored with values an entry gave it
-      flushSpan();
-      writeRecord(writer, entered->second);
+    if (nextChanged != changed_.end() && nextChanged->first == k) {
+      flushSpan();  // stored with values an entry gave it
+      writeRecord(writer, nextChanged->second);
+      ++nextChanged;
       continue;
     }
     if (index >= found_.size()) {

@@ -68,12 +68,17 @@ class PuzzleTable {
 
   // Apart from a run's walk (an import): the records the file holds (at most one per
   // slot), what slot 1 to slots() holds as read (a blank record beyond the file's
-  // last), and `slot` given `values` as if a run had stored them there (kept whole
-  // where they are the record as read). The failure met reading a record, if any, is
+  // last) and whether it is free, and `slot` stored as if a run had stored it: with
+  // new `values`, or kept whole as read. The failure met reading a record, if any, is
   // thrown by recordOf for the slots from it on.
   int recordsFound() const { return static_cast<int>(found_.size()); }
   PuzzleRecord recordOf(int slot) const;
+  void readRecordOf(int slot, PuzzleRecord& record) const;  // the same, into its storage
+  bool isFree(int slot) const;
+  float numberOf(int slot) const { return found_.at(static_cast<std::size_t>(slot - 1)).number; }
   void storeApart(int slot, PuzzleRecord values);
+  void reserveApart(std::size_t slots) { changed_.reserve(slots); }
+  void keepApart(int slot) { storedApart_.insert(slot); }
 
   // Where record `slot` (1 to recordsFound()) lies in the bytes, and where the records
   // the table holds end: what follows is beyond the last slot, or not a record.
@@ -107,10 +112,12 @@ class PuzzleTable {
   float slotCount_;
   int slots_;
   int current_ = 1;
-  std::vector<Found> found_;             // record k at index k - 1
-  std::exception_ptr failure_;           // reading record found_.size() + 1 failed
-  std::map<int, PuzzleRecord> changed_;  // by slot: the stored slots an entry changed
-  std::set<int> storedApart_;            // slots stored as read by storeApart
+  std::vector<Found> found_;    // record k at index k - 1
+  std::exception_ptr failure_;  // reading record found_.size() + 1 failed
+  // The stored slots an entry changed, with their values, in slot order (a run stores
+  // slot after slot; an import mostly so).
+  std::vector<std::pair<int, PuzzleRecord>> changed_;
+  std::set<int> storedApart_;  // slots stored as read by storeApart
 };
 
 }  // namespace vrxu

@@ -30,8 +30,8 @@ std::string inCaseOf(std::string name, const std::string& model) {
   for (std::size_t i = 0; i < name.size() && i < model.size(); ++i) {
     const bool lower = model[i] >= 'a' && model[i] <= 'z';
     const bool upper = model[i] >= 'A' && model[i] <= 'Z';
-    if (lower) name[i] = lowerCase(std::string(1, name[i]))[0];
-    if (upper) name[i] = upperCase(std::string(1, name[i]))[0];
+    if (lower) name[i] = lowerCaseOf(name[i]);
+    if (upper) name[i] = upperCaseOf(name[i]);
   }
   return name;
 }

@@ -70,15 +70,25 @@ void appendWithoutZeros(std::string& out, std::string_view data, std::size_t fro
 
 }  // namespace
 
-int lineOf(std::string_view bytes, std::size_t offset) {
-  int line = 1;
-  const std::size_t end = std::min(offset, bytes.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n') ++i;
-    if (bytes[i] == '\r' || bytes[i] == '\n') ++line;
+LineNumbers::LineNumbers(std::string_view bytes) : size_(bytes.size()) {
+  starts_.push_back(0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
   }
-  return line;
 }
+
+int LineNumbers::of(std::size_t offset) const {
+  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                          starts_.begin());
+}
+
+std::size_t LineNumbers::endOf(int line) const {
+  return static_cast<std::size_t>(line) < starts_.size() ? starts_[static_cast<std::size_t>(line)]
+                                                         : size_;
+}
+
+int lineOf(std::string_view bytes, std::size_t offset) { return LineNumbers(bytes).of(offset); }
 
 namespace {
 

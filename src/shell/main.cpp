@@ -1,16 +1,21 @@
-// The editor's entry point: takes over the terminal, runs the editor and hands over
-// to the main game program. Only --help, --version, --check and --list (with or
-// without --all) are understood, given alone; every other argument is ignored, as
-// the main game program may pass some.
+// The editor's entry point: the batch options (--check, --list, --import, --help,
+// --version), which need no terminal, or the editor itself, which takes over the
+// terminal and hands over to the main game program. Any argument that is no option
+// and does not look like one is ignored, as the main game program may pass some.
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,40 +23,130 @@
 #include "base/fatal_error.h"
 #include "console/console.h"
 #include "inspect/check.h"
+#include "inspect/import.h"
 #include "inspect/list.h"
+#include "inspect/statuses.h"
 #include "records/file_lock.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
 #include "shell/handover.h"
+#include "shell/options.h"
 #include "terminal/curses_terminal.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vrxu [--check | --list [--all] | --help | --version]\n"
+    "usage: vrxu [--check | --list [--all] | --import FILE [--dry-run] | --help | --version]\n"
     "\n"
     "The user-puzzle editor of VERBISCAPE. Start it in the game folder: it reads\n"
     "USED.DAT, edits the puzzles in ZAZADE.DAT, shows the help text VRXHU.DAT and,\n"
-    "when you leave it with X, rewrites USED.DAT and starts VRX.EXE. Before a run or\n"
-    "a clear-all changes ZAZADE.DAT, the file as it was is kept as ZAZADE.BAK.\n"
+    "when you leave it with X, rewrites USED.DAT and starts VRX.EXE. Before a run, a\n"
+    "clear-all or an import changes ZAZADE.DAT, the file as it was is kept as\n"
+    "ZAZADE.BAK.\n"
     "\n"
-    "  --check      check the three files of the current folder and print what the\n"
-    "               next run would refuse, change or drop, one line each\n"
-    "               (FILE:LINE: what); status 0: nothing, 1: something, 2: a file\n"
-    "               is missing or unreadable\n"
-    "  --list       list the filled puzzles, tab-separated: number, three lines,\n"
-    "               clue, response\n"
-    "  --all        with --list: the free slots too\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n"
+    "  --check        check the three files of the current folder and print what the\n"
+    "                 next run would refuse, change or drop, one line each\n"
+    "                 (FILE:LINE: error: what, or warning: or note:)\n"
+    "  --list         list the filled puzzles as a table, one a line, the fields\n"
+    "                 separated by tabs: number, line 1, line 2, line 3, clue,\n"
+    "                 response\n"
+    "  --all          with --list: the free slots too\n"
+    "  --import FILE  put the puzzles of a table as --list writes it into ZAZADE.DAT\n"
+    "                 (- for standard input): a row with a number replaces that\n"
+    "                 slot, one without takes the next free slot, one with three\n"
+    "                 empty lines frees its slot; all or nothing\n"
+    "  --dry-run      with --import: say what it would do, and write nothing\n"
+    "  -h, --help     show this text\n"
+    "  --version      show the version\n"
     "\n"
-    "None of them needs a terminal or changes a file. Any other argument is ignored.\n";
+    "Example: vrxu --list --all > puzzles.txt, edit it, then vrxu --import puzzles.txt\n"
+    "\n"
+    "None of them needs a terminal; only --import changes a file. Status: 0 done or\n"
+    "nothing found; 1 findings, a record that cannot be read, or a refusal (another\n"
+    "editor in the folder); 2 usage, a file that cannot be read at all, or output\n"
+    "that cannot be written. Any other argument is ignored.\n";
 
-// The character set the listing writes in: the terminal's, from the environment.
+// The character set of the terminal, from the environment: the listing writes in it,
+// an import reads in it.
 vrxu::Charset terminalCharset() {
   std::setlocale(LC_CTYPE, "");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? vrxu::Charset::kUtf8
                                                          : vrxu::Charset::kLocale;
+}
+
+// The bytes of the table to import: the file, or standard input for "-". Nothing, with
+// `why`, when it cannot be read.
+std::optional<std::string> readTable(const std::string& name, std::string& why) {
+  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      why = std::strerror(errno);
+      if (fd != STDIN_FILENO) ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  return bytes;
+}
+
+// A batch option, to its status. What it writes is written out and checked: output
+// that cannot be written is a failure (a closed pipe ends the program quietly, as
+// SIGPIPE does by default).
+int runBatch(const vrxu::Options& options) {
+  vrxu::SystemFileSystem fs;
+  int status = vrxu::kStatusDone;
+  try {
+    switch (options.action) {
+      case vrxu::Action::kHelp:
+        std::fputs(kUsage, stdout);
+        break;
+      case vrxu::Action::kVersion:
+        std::printf("vrxu %s\n", VRXU_VERSION);
+        break;
+      case vrxu::Action::kCheck:
+        status = vrxu::checkGameFolder(fs, std::cout, std::cerr);
+        break;
+      case vrxu::Action::kList:
+        status = vrxu::listPuzzles(fs, options.all, terminalCharset(), std::cout, std::cerr);
+        break;
+      case vrxu::Action::kImport: {
+        std::string why;
+        const std::optional<std::string> table = readTable(options.importFile, why);
+        if (!table) {
+          std::fprintf(stderr, "vrxu: %s: %s\n", options.importFile.c_str(), why.c_str());
+          return vrxu::kStatusUnreadable;
+        }
+        vrxu::ImportRequest request;
+        request.table = *table;
+        request.tableName = options.importFile == "-" ? "(standard input)" : options.importFile;
+        request.charset = terminalCharset();
+        request.dryRun = options.dryRun;
+        status = vrxu::importPuzzles(fs, request, std::cout, std::cerr);
+        break;
+      }
+      case vrxu::Action::kEdit:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vrxu: %s\n", vrxu::messages::kOutOfMemory);
+    return vrxu::kStatusUnreadable;
+  }
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    std::fprintf(stderr, "vrxu: write error: %s\n", std::strerror(errno));
+    return vrxu::kStatusUnreadable;
+  }
+  return status;
 }
 
 // The editor in the terminal, to its end. Returns the exit status, or nothing when the
@@ -83,25 +178,14 @@ std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, std::string& program)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  vrxu::Options options;
+  try {
+    options = vrxu::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const vrxu::UsageError& error) {
+    std::fprintf(stderr, "vrxu: %s\n%s", error.what(), kUsage);
+    return vrxu::kStatusUnreadable;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("vrxu %s\n", VRXU_VERSION);
-    return 0;
-  }
-  const std::vector<std::string> options(argv + 1, argv + argc);
-  if (options == std::vector<std::string>{"--check"}) {
-    vrxu::SystemFileSystem fs;
-    return vrxu::checkGameFolder(fs, std::cout);
-  }
-  if (options == std::vector<std::string>{"--list"} ||
-      options == std::vector<std::string>{"--list", "--all"} ||
-      options == std::vector<std::string>{"--all", "--list"}) {
-    vrxu::SystemFileSystem fs;
-    return vrxu::listPuzzles(fs, options.size() == 2, terminalCharset(), std::cout, std::cerr);
-  }
+  if (options.action != vrxu::Action::kEdit) return runBatch(options);
 
   vrxu::SystemFileSystem fs;
   std::string program;

@@ -1,0 +1,76 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vrxu {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(Options, WhatEachCommandLineDoes) {
+  const struct {
+    Arguments arguments;
+    Action action;
+    bool all;
+    bool dryRun;
+    const char* importFile;
+  } cases[] = {
+      {{}, Action::kEdit, false, false, ""},
+      {{"-x", "LEVEL2", "-"}, Action::kEdit, false, false, ""},  // the main game program's
+      {{"--help"}, Action::kHelp, false, false, ""},
+      {{"-h"}, Action::kHelp, false, false, ""},
+      {{"-h", "--help"}, Action::kHelp, false, false, ""},
+      {{"--version"}, Action::kVersion, false, false, ""},
+      {{"--check", "more"}, Action::kCheck, false, false, ""},
+      {{"--list"}, Action::kList, false, false, ""},
+      {{"--all", "--list"}, Action::kList, true, false, ""},
+      {{"--list", "--all", "--all"}, Action::kList, true, false, ""},
+      {{"--import", "table.txt"}, Action::kImport, false, false, "table.txt"},
+      {{"--import", "-"}, Action::kImport, false, false, "-"},
+      {{"--import=t.txt", "--dry-run"}, Action::kImport, false, true, "t.txt"},
+      {{"--dry-run", "--import", "--list"}, Action::kImport, false, true, "--list"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parseOptions(c.arguments);
+    const std::string given = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.action, c.action) << given;
+    EXPECT_EQ(options.all, c.all) << given;
+    EXPECT_EQ(options.dryRun, c.dryRun) << given;
+    EXPECT_EQ(options.importFile, c.importFile) << given;
+  }
+}
+
+TEST(Options, UsageErrors) {
+  const struct {
+    Arguments arguments;
+    const char* message;
+  } cases[] = {
+      {{"--lsit"}, "unknown option --lsit"},
+      {{"--list", "--al"}, "unknown option --al"},
+      {{"--"}, "unknown option --"},
+      {{"--help", "--list"}, "--help and --list cannot be given together"},
+      {{"--check", "--import", "t"}, "--check and --import cannot be given together"},
+      {{"--version", "-h"}, "--version and --help cannot be given together"},
+      {{"--all"}, "--all goes with --list"},
+      {{"--check", "--all"}, "--all goes with --list"},
+      {{"--dry-run"}, "--dry-run goes with --import"},
+      {{"--import"}, "--import needs the file of the table (- for standard input)"},
+      {{"--import="}, "--import needs one file of the table (- for standard input)"},
+      {{"--import", "a", "--import", "b"},
+       "--import needs one file of the table (- for standard input)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parseOptions(c.arguments);
+      ADD_FAILURE() << ::testing::PrintToString(c.arguments) << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_STREQ(error.what(), c.message) << ::testing::PrintToString(c.arguments);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrxu
