@@ -163,29 +163,39 @@ bool textFor(std::string_view given, const std::string& held, std::string& text,
     return true;
   }
   const bool isLine = k < 3;
-  std::string typed(trimmed(given));
-  for (char& c : typed) c = upperCaseOf(c);
+  const std::string_view kept = trimmed(given);
   const std::size_t limit = isLine ? kLineLength : kTextLength;
-  std::string refused;
-  for (const char c : typed) {
-    const bool allowed =
-        isLine ? isAllowedCharacter(c) : mayStandInText(static_cast<std::uint8_t>(c));
-    if (!allowed && refused.find(c) == std::string::npos) refused += c;
+  // In one pass: the upper-case form, and whether each character may stand there.
+  text.resize(kept.size());
+  bool allowed = true;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const char c = upperCaseOf(kept[i]);
+    text[i] = c;
+    allowed =
+        allowed && (isLine ? isAllowedCharacter(c) : mayStandInText(static_cast<std::uint8_t>(c)));
   }
   bool sound = true;
-  for (const char c : refused) {
-    findings.error(line, std::string(kTextNames[k]) + " holds " + shown(c, charset) + ", which " +
-                             (isLine ? "a puzzle line" : "a clue or a response") + " cannot take");
+  if (!allowed) {
+    std::string refused;
+    for (const char c : text) {
+      const bool fits =
+          isLine ? isAllowedCharacter(c) : mayStandInText(static_cast<std::uint8_t>(c));
+      if (!fits && refused.find(c) == std::string::npos) refused += c;
+    }
+    for (const char c : refused) {
+      findings.error(line, std::string(kTextNames[k]) + " holds " + shown(c, charset) + ", which " +
+                               (isLine ? "a puzzle line" : "a clue or a response") +
+                               " cannot take");
+    }
     sound = false;
   }
-  if (typed.size() > limit) {
-    findings.error(line, std::string(kTextNames[k]) + " is " + std::to_string(typed.size()) +
+  if (text.size() > limit) {
+    findings.error(line, std::string(kTextNames[k]) + " is " + std::to_string(text.size()) +
                              " characters, more than " + std::to_string(limit));
     sound = false;
   }
-  if (!sound) return false;
-  text = isLine && !typed.empty() ? centreLine(typed) : std::move(typed);
-  return true;
+  if (sound && isLine && !text.empty()) text = centreLine(text);
+  return sound;
 }
 
 // "3 to 14", "5, 9", "1 to 3, 7".
