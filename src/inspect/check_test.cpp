@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "inspect/statuses.h"
 #include "maintenance/puzzle_runs.h"
 #include "puzzles/game_state.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_table.h"
+#include "records/file_bytes.h"
+#include "records/record_line.h"
 #include "shell/editor.h"
 #include "test_support/editor_screen.h"
 #include "test_support/game_folder.h"
@@ -58,14 +64,17 @@ Checked check(const std::string& used, const std::string& puzzles, const std::st
   return checked;
 }
 
-TEST(Check, HandEditedFiles) {
-  const struct {
-    const char* what;
-    std::string used;
-    std::string puzzles;
-    std::string help;
-    Lines lines;
-  } cases[] = {
+// Files as players and other tools leave them, and what --check says of each.
+struct HandEdited {
+  const char* what;
+  std::string used;
+  std::string puzzles;
+  std::string help;
+  Lines lines;
+};
+
+const std::vector<HandEdited>& handEditedFiles() {
+  static const std::vector<HandEdited> files = {
       {"as the editor writes them", kGoodState, kGood + kFree2 + kFree3, kHelp, {}},
       {"a record that cannot be read",
        kGoodState,
@@ -208,7 +217,11 @@ TEST(Check, HandEditedFiles) {
        kHelp + "\r\n",
        {"VRXHU.DAT:2: error: Input past end of file: the help stops with this report"}},
   };
-  for (const auto& c : cases) {
+  return files;
+}
+
+TEST(Check, HandEditedFiles) {
+  for (const HandEdited& c : handEditedFiles()) {
     const Checked checked = check(c.used, c.puzzles, c.help);
     EXPECT_EQ(checked.lines, c.lines) << c.what;
     EXPECT_EQ(checked.status, c.lines.empty() ? kStatusDone : kStatusFindings) << c.what;
@@ -216,36 +229,36 @@ TEST(Check, HandEditedFiles) {
   }
 }
 
-// The lines of a file, as LineNumbers counts them, without their line ends.
-Lines linesOf(const std::string& bytes) {
-  Lines lines;
-  std::string line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += bytes[i];
-    }
+// The lines of the old file whose record a run wrote otherwise: the line of each such
+// record's first field, and of the first record it dropped or of the end where it
+// added blank records.
+std::set<int> changedLines(const std::string& before, const std::string& after, int slots) {
+  FileBytes bytes;
+  bytes.storage.reset(new char[before.size() + 1]);
+  std::copy(before.begin(), before.end(), bytes.storage.get());
+  bytes.size = before.size();
+  const PuzzleTable old(std::move(bytes), "ZAZADE.DAT", static_cast<float>(slots));
+  const std::string_view file = old.bytes().view();
+  const LineNumbers lines(file);
+  std::vector<std::string_view> written;
+  for (std::size_t from = 0; from < after.size();) {
+    const std::size_t end = after.find("\r\n", from) + 2;
+    written.push_back(std::string_view(after).substr(from, end - from));
+    from = end;
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// The lines of the old file that a run changed: those it wrote otherwise, and the first
-// of the lines it added or dropped.
-std::set<int> changedLines(const std::string& before, const std::string& after) {
-  const Lines old = linesOf(before);
-  const Lines now = linesOf(after);
   std::set<int> changed;
-  const std::size_t both = std::min(old.size(), now.size());
-  for (std::size_t i = 0; i < both; ++i) {
-    if (old[i] != now[i] || before.find(old[i] + "\r\n") == std::string::npos) {
-      changed.insert(static_cast<int>(i + 1));
+  for (int slot = 1; slot <= old.recordsFound(); ++slot) {
+    const auto [start, end] = old.extentOf(slot);
+    const std::size_t first = std::min(file.find_first_not_of(" \r\n", start), end);
+    if (file.substr(first, end - first) != written[static_cast<std::size_t>(slot - 1)]) {
+      changed.insert(lines.of(first));
     }
   }
-  if (old.size() != now.size()) changed.insert(static_cast<int>(both + 1));
+  const std::size_t data = std::min(file.find('\x1a'), file.size());
+  const std::size_t rest = file.find_first_not_of(" \r\n", old.endOfRecords());
+  if (rest < data) changed.insert(lines.of(rest));                 // records dropped
+  if (old.recordsFound() < slots) changed.insert(lines.of(data));  // blank records added
+  if (data < file.size()) changed.insert(lines.of(data));          // what follows a Ctrl-Z dropped
   return changed;
 }
 
@@ -282,15 +295,37 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
       {"a change run that ends at its first puzzle", changePuzzles, {"n", "n"}},
       {"an add run that ends at its first puzzle", addPuzzles, {"\r", "\r", "\r", "\r", "\r", "n"}},
   };
-  for (const std::string& file : files) {
+  std::vector<std::pair<std::string, std::string>> folders;  // USED.DAT, ZAZADE.DAT
+  for (const std::string& file : files) folders.emplace_back(clean, file);
+  for (const HandEdited& edited : handEditedFiles()) {
+    folders.emplace_back(edited.used, edited.puzzles);
+  }
+  int compared = 0;
+  for (const auto& [used, file] : folders) {
     GameFolder folder;
-    folder.write("USED.DAT", clean);
+    folder.write("USED.DAT", used);
     folder.write("VRXHU.DAT", kHelp);
     folder.write("ZAZADE.DAT", file);
+    SystemFileSystem fs;
+    GameState state;
+    try {
+      state = loadGameState(fs);
+      openPuzzleRun(fs, state.slotCount);
+    } catch (const FatalError&) {
+      continue;  // no run takes these files: --check says why, and the runs say so too
+    }
     std::set<int> forecast;
-    for (const std::string& line : checkFolder().lines) {
+    const Lines findings = checkFolder().lines;
+    // Where the records stop lining up with the lines, --check says that the run reads
+    // them shifted, and checks each line after it alone: no forecast line by line.
+    if (std::any_of(findings.begin(), findings.end(), [](const std::string& line) {
+          return line.find("does not fill its line") != std::string::npos;
+        })) {
+      continue;
+    }
+    for (const std::string& line : findings) {
       if (line.find(": note: ") != std::string::npos) continue;
-      ASSERT_EQ(line.rfind("ZAZADE.DAT:", 0), 0u) << line;
+      if (line.rfind("ZAZADE.DAT:", 0) != 0) continue;
       forecast.insert(std::stoi(line.substr(11)));
     }
     std::set<int> changed;
@@ -300,12 +335,16 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
       terminal.pressEach(run.keys);
       Console console(terminal);
       testing::startEditorScreen(console);
-      SystemFileSystem fs;
-      run.run(console, loadGameState(fs), fs);
-      for (const int line : changedLines(file, folder.read("ZAZADE.DAT"))) changed.insert(line);
+      run.run(console, state, fs);
+      for (const int line :
+           changedLines(file, folder.read("ZAZADE.DAT"), slotsFor(state.slotCount))) {
+        changed.insert(line);
+      }
     }
     EXPECT_EQ(forecast, changed) << file;
+    ++compared;
   }
+  EXPECT_GT(compared, 20);  // every file a run takes was compared
 }
 
 // Likewise for the game state: a finding exactly where leaving the editor rewrites
