@@ -298,6 +298,27 @@ void printBatchOptionsBesideFloors() {
         vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
       },
       readWhole);
+  // Reading it whole as the editor reads it: its bytes, and every record found in them.
+  const auto readRecords = [&disk] {
+    const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, "ZAZADE.DAT"), "ZAZADE.DAT", kSlots);
+    benchmark::DoNotOptimize(table.recordsFound());
+  };
+  printBeside(
+      "--check of that file", "reading its records as the editor does", 3,
+      [&](int) {
+        std::ostringstream out;
+        std::ostringstream err;
+        vrxu::checkGameFolder(disk, out, err);
+      },
+      readRecords);
+  printBeside(
+      "--list --all of that file", "reading its records as the editor does", 3,
+      [&](int) {
+        std::ostringstream out;
+        std::ostringstream err;
+        vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
+      },
+      readRecords);
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
