@@ -6,22 +6,30 @@ INSTALL_BUILD ?= build-install
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GAME       := $(BUILD)/game
 PREFIX     ?= /usr/local
-# DESTDIR, when set, is the staging folder that `make install` installs into.
+# DESTDIR, when set, is the staging folder that `make install` installs into (and that
+# `make uninstall` removes from).
 GTEST_SOURCES ?= /usr/src/googletest/googletest
 SOURCES    = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort)
+# The developer's build: warnings as errors, the C++ runtime linked in (a faster start).
+DEVELOPER  = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON -DVRXU_STATIC_RUNTIME=ON
 
-.PHONY: all build run test unit-san unit-libcxx format format-check deps install clean
+.PHONY: all build run test unit-san unit-libcxx format format-check deps editor-deps \
+        install uninstall clean
 
 all: build
+
+# What the editor alone needs (CMake, a C++ compiler, ncursesw), and what the tests
+# need besides (GoogleTest, clang, libc++, tmux, ...).
+editor-deps:
+	@./tools/ensure-deps editor
 
 deps:
 	@./tools/ensure-deps
 
-# The developer's build: warnings as errors, the C++ runtime linked in (a faster start).
-$(BUILD)/CMakeCache.txt: | deps
+$(BUILD)/CMakeCache.txt: | editor-deps
 	@mkdir -p $(BUILD)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON \
-	  -DVRXU_STATIC_RUNTIME=ON > $(BUILD)/configure.log 2>&1 || { cat $(BUILD)/configure.log; exit 1; }
+	@cmake -S . -B $(BUILD) $(DEVELOPER) > $(BUILD)/configure.log 2>&1 || \
+	  { cat $(BUILD)/configure.log; exit 1; }
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,12 +44,20 @@ run: $(BUILD)/CMakeCache.txt
 	@cd $(GAME) && exec ../vrxu
 
 # The editor and its manual page under PREFIX (default /usr/local), in DESTDIR if set,
-# built as a distribution would: the C++ runtime shared, no tests.
-install: | deps
+# built as a distribution would: the C++ runtime shared, no tests, stripped. It needs
+# only CMake, a C++20 compiler and ncursesw, and installs nothing else.
+$(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX)):
 	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-	  -DVRXU_BENCH=OFF -DVRXU_STATIC_RUNTIME=OFF > /dev/null
+	  -DVRXU_BENCH=OFF -DVRXU_STATIC_RUNTIME=OFF -DCMAKE_INSTALL_PREFIX="$(PREFIX)" > /dev/null
+	@rm -f $(INSTALL_BUILD)/.prefix-* && touch $@
+
+install: $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX))
 	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target vrxu
-	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --strip
+
+# Removes exactly what `make install` put there, with the same PREFIX and DESTDIR.
+uninstall: $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX))
+	@DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON \
@@ -73,8 +89,13 @@ format-check: | deps
 
 # Every test: the layout, unit and end-to-end, then the unit tests and the fuzzer
 # (clang) under address and undefined-behaviour sanitizers, then the unit tests with
-# libc++.
-test: format-check build
+# libc++. The developer's build is configured again, so that it finds what `deps`
+# installed for the tests.
+test: format-check
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) $(DEVELOPER) > $(BUILD)/configure.log 2>&1 || \
+	  { cat $(BUILD)/configure.log; exit 1; }
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-san
 	$(MAKE) unit-libcxx
