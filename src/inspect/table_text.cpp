@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "console/code_page.h"
+#include "base/code_page.h"
 
 namespace vrxu {
 

@@ -20,7 +20,8 @@ int slotsFor(float slotCount) {
 
 PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, float slotCount)
     : bytes_(std::move(bytes)),
-      reader_(bytes_.view(), std::move(fileName)),
+      fileName_(std::move(fileName)),
+      facts_(RecordReader::factsOf(bytes_.view())),
       slotCount_(slotCount),
       slots_(slotsFor(slotCount)) {
   findRecords(static_cast<std::size_t>(slots_));
@@ -28,7 +29,7 @@ PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, float slotCount)
 
 void PuzzleTable::findRecords(std::size_t slots) {
   found_.reserve(slots);
-  RecordReader reader = reader_;
+  RecordReader reader = readerAt(0);
   try {
     while (found_.size() < slots && !reader.atEnd()) {
       // The record's fields as readRecord takes them, only looked at: the lengths of
@@ -80,7 +81,7 @@ const PuzzleTable::Found& PuzzleTable::next() const {
 }
 
 PuzzleRecord PuzzleTable::recordAt(std::size_t index) const {
-  RecordReader reader = reader_.at(found_[index].start);
+  RecordReader reader = readerAt(found_[index].start);
   PuzzleRecord record;
   readRecord(reader, record);
   return record;
@@ -120,7 +121,7 @@ void PuzzleTable::readRecordOf(int slot, PuzzleRecord& record) const {
   }
   const auto index = static_cast<std::size_t>(slot - 1);
   if (index < found_.size()) {
-    RecordReader reader = reader_.at(found_[index].start);
+    RecordReader reader = readerAt(found_[index].start);
     readRecord(reader, record);
     return;
   }
@@ -164,7 +165,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   };
   // Records written from their values are read again here, one after another where
   // they follow each other, into storage kept from one to the next.
-  RecordReader reader = reader_;
+  RecordReader reader = readerAt(0);
   PuzzleRecord record;
   auto nextChanged = changed_.begin();
   for (int k = 1; k <= slots_; ++k) {
@@ -192,7 +193,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
       continue;
     }
     flushSpan();
-    if (reader.position() != found.start) reader = reader_.at(found.start);
+    if (reader.position() != found.start) reader = readerAt(found.start);
     readRecord(reader, record);
     if (!stored) cutToLimits(record);
     writeRecord(writer, record);

@@ -108,7 +108,13 @@ class PuzzleTable {
   const Found& next() const;
 
   FileBytes bytes_;
-  RecordReader reader_;  // over bytes_
+  // What readers of bytes_ need to know: they are made when needed, from offsets, so
+  // that nothing in the table views its bytes.
+  std::string fileName_;
+  RecordReader::Facts facts_;
+  RecordReader readerAt(std::size_t offset) const {
+    return RecordReader(bytes_.view(), fileName_, facts_).at(offset);
+  }
   float slotCount_;
   int slots_;
   int current_ = 1;

@@ -39,7 +39,7 @@ class Table : public ::testing::Test {
     RecordWriter out(fs, kPuzzleFile);
     table.writeFile(out);
     out.close();
-    EXPECT_TRUE(folder.read(kPuzzleFile) == reference(before, table)) << "not the values' bytes";
+    EXPECT_EQ(folder.read(kPuzzleFile), reference(before, table)) << "not the values' bytes";
     return folder.puzzleLines();
   }
   // What the file must hold whichever lines were copied as they stand: every slot

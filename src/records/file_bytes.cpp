@@ -10,6 +10,7 @@
 #include "base/fatal_error.h"
 #include "base/paths.h"
 #include "base/platform.h"
+#include "records/file_descriptor.h"
 #include "records/file_names.h"
 
 namespace vrxu {
@@ -38,8 +39,9 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   const std::string path = findFileName(fs, name);
   // Without blocking (a FIFO) and without taking a terminal over (a link to a tty):
   // such files are refused below.
-  const int fd = fs.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) {
+  const FileDescriptor file(fs,
+                            fs.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
+  if (!file) {
     int error = errno;
     struct stat info;
     if (error == ENOENT && path.find('/') != std::string::npos &&
@@ -48,13 +50,7 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
     }
     throw fileError(error, FileAction::kOpenForReading, name);
   }
-  // The descriptor is closed on every way out, an allocation that fails included.
-  struct Closer {
-    FileSystem& fs;
-    int fd;
-    ~Closer() { fs.close(fd); }
-  } closer{fs, fd};
-
+  const int fd = file.get();  // closed on every way out, an allocation that fails included
   struct stat info;
   if (fs.fstat(fd, &info) != 0) throw fileError(errno, FileAction::kRead, name);
   if (!S_ISREG(info.st_mode)) {  // a folder, a device, a FIFO: not a data file

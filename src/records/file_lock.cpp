@@ -24,22 +24,20 @@ std::string realPathOf(FileSystem& fs, const std::string& fileName) {
 
 }  // namespace
 
-FileLock::FileLock(FileSystem& fs, const std::string& fileName) : fs_(fs) {
+FileLock::FileLock(FileSystem& fs, const std::string& fileName) {
   const std::string folder = folderOf(realPathOf(fs, fileName));
-  const int fd = fs.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) throw fileError(errno, FileAction::kOpenForWriting, fileName);
-  if (fs.lock(fd) != 0) {
+  FileDescriptor opened(fs, fs.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!opened) throw fileError(errno, FileAction::kOpenForWriting, fileName);
+  if (fs.lock(opened.get()) != 0) {
     const int error = errno;
-    fs.close(fd);
+    opened.reset();
     if (error == EWOULDBLOCK) throw FolderInUse();
     throw fileError(error, FileAction::kOpenForWriting, fileName);
   }
-  fd_ = fd;  // from here on the destructor releases it
+  folder_ = std::move(opened);  // held, until closing the folder releases the lock
 }
 
-FileLock::~FileLock() {
-  if (fd_ >= 0) fs_.close(fd_);  // closing the folder releases the lock
-}
+FileLock::~FileLock() = default;
 
 void removeLeftoverTemporaryFiles(FileSystem& fs, const std::string& fileName) {
   const std::string target = realPathOf(fs, fileName);

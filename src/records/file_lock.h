@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "records/file_descriptor.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -27,8 +28,7 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  FileSystem& fs_;
-  int fd_ = -1;
+  FileDescriptor folder_;
 };
 
 // Removes the temporary files that replacing `fileName` may have left in its folder

@@ -59,7 +59,9 @@ TEST(FileLock, TakenOnTheFolderThatHoldsTheFileAfterItsLinks) {
 TEST(FileLock, AFailedLockHoldsNothing) {
   TempDir dir;
   std::vector<std::string> before;
-  SystemFileSystem().listFolder("/proc/self/fd", before);
+  if (!SystemFileSystem().listFolder("/proc/self/fd", before)) {
+    GTEST_SKIP() << "no /proc/self/fd to count descriptors";
+  }
   testing::FailingFileSystem fs;
   fs.failCall(testing::FailingFileSystem::Op::kLock, ENOLCK);
   EXPECT_EQ(messageOf(fs, "ZAZADE.DAT"), "Device I/O error");

@@ -11,15 +11,21 @@
 
 namespace vrxu {
 
-RecordReader::RecordReader(std::string_view bytes, std::string fileName)
-    : name_(std::move(fileName)) {
+RecordReader::Facts RecordReader::factsOf(std::string_view bytes) {
+  Facts facts;
   const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size());
-  data_ =
-      end == nullptr
-          ? bytes
-          : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
-  hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
+  facts.end = end == nullptr
+                  ? bytes.size()
+                  : static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data());
+  facts.hasZeros = std::memchr(bytes.data(), '\0', facts.end) != nullptr;
+  return facts;
 }
+
+RecordReader::RecordReader(std::string_view bytes, std::string fileName)
+    : RecordReader(bytes, std::move(fileName), factsOf(bytes)) {}
+
+RecordReader::RecordReader(std::string_view bytes, std::string fileName, Facts facts)
+    : data_(bytes.substr(0, facts.end)), name_(std::move(fileName)), hasZeros_(facts.hasZeros) {}
 
 RecordReader RecordReader::at(std::size_t position) const {
   RecordReader copy = *this;

@@ -18,8 +18,18 @@ namespace vrxu {
 
 class RecordReader {
  public:
+  // What the reader finds out of its bytes before it reads: where the data ends (the
+  // first Ctrl-Z), and whether zero bytes are there to be dropped.
+  struct Facts {
+    std::size_t end = 0;
+    bool hasZeros = false;
+  };
+  static Facts factsOf(std::string_view bytes);
+
   // `fileName` names the file in the messages of the failures.
   RecordReader(std::string_view bytes, std::string fileName);
+  // The same with the facts already found for these bytes, at once.
+  RecordReader(std::string_view bytes, std::string fileName, Facts facts);
 
   // No byte left, or the next byte is 26.
   bool atEnd() const { return pos_ >= data_.size(); }

@@ -307,7 +307,7 @@ TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
       expected += lines;
     }
   });
-  EXPECT_TRUE(written == expected);
+  EXPECT_EQ(written, expected);
 }
 
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {

@@ -31,7 +31,12 @@ using testing::failureOf;
 using testing::TempDir;
 using Op = FailingFileSystem::Op;
 
-// How many descriptors the process has open.
+// How many descriptors the process has open; the tests that count them need
+// /proc/self/fd and say so where it is missing, rather than compare nothing.
+bool descriptorsCounted() {
+  std::vector<std::string> names;
+  return SystemFileSystem().listFolder("/proc/self/fd", names) && !names.empty();
+}
 int openDescriptors() {
   std::vector<std::string> names;
   SystemFileSystem().listFolder("/proc/self/fd", names);
@@ -117,6 +122,7 @@ TEST_F(SafeWrite, AWriteThatStoresNothingIsDiskFull) {
 }
 
 TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
+  if (!descriptorsCounted()) GTEST_SKIP() << "no /proc/self/fd to count descriptors";
   const int descriptors = openDescriptors();
   try {
     SystemFileSystem disk;
@@ -131,6 +137,7 @@ TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
 }
 
 TEST_F(SafeWrite, TheTemporaryFileIsOwnedFromItsFirstInstant) {
+  if (!descriptorsCounted()) GTEST_SKIP() << "no /proc/self/fd to count descriptors";
   // A failure right after the temporary file is made (its mode cannot be set) leaves
   // neither the file nor its descriptor.
   const int descriptors = openDescriptors();
@@ -153,6 +160,7 @@ TEST_F(SafeWrite, WritingAfterTheEndIsAProgrammingError) {
 }
 
 TEST_F(SafeWrite, ACheckForReplacingChangesNothing) {
+  if (!descriptorsCounted()) GTEST_SKIP() << "no /proc/self/fd to count descriptors";
   const int descriptors = openDescriptors();
   FailingFileSystem fs;
   EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }), "");
@@ -441,6 +449,7 @@ TEST_F(SafeWrite, AMissingFolderIsPathNotFound) {
 }
 
 TEST(ReadWholeFile, Refusals) {
+  if (!descriptorsCounted()) GTEST_SKIP() << "no /proc/self/fd to count descriptors";
   TempDir dir;
   dir.write("USED.DAT", "1,2\r\n");
   ASSERT_EQ(::mkdir("FOLDER.DAT", 0755), 0);
@@ -486,6 +495,7 @@ TEST(ReadWholeFile, Refusals) {
 
 // A file too large to hold is a failure like any other, never an abort.
 TEST(ReadWholeFile, AFileTooLargeToHoldIsOutOfMemory) {
+  if (!descriptorsCounted()) GTEST_SKIP() << "no /proc/self/fd to count descriptors";
   struct Huge final : testing::ForwardingFileSystem {
     int fstat(int fd, struct stat* info) override {
       const int result = ForwardingFileSystem::fstat(fd, info);
@@ -551,11 +561,12 @@ int realFileSystemChecks(const char* folder) {
   int status = 0;
   ::waitpid(user, &status, 0);
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 77)) return 4;
+  const bool asUserSkipped = WEXITSTATUS(status) == 77;
 
   if (::mount(nullptr, folder, nullptr, MS_REMOUNT | MS_RDONLY, "size=16k") != 0) return 77;
   if (attempt(1) != "Permission denied") return 5;
   if (!oldIsIntact()) return 6;
-  return 0;
+  return asUserSkipped ? 78 : 0;
 }
 
 TEST(SafeWriteOnRealFileSystems, FullReadOnlyAndRefused) {
@@ -567,6 +578,10 @@ TEST(SafeWriteOnRealFileSystems, FullReadOnlyAndRefused) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine allows no private tmpfs";
+  if (WEXITSTATUS(status) == 78) {
+    GTEST_SKIP() << "a full disk and a read-only file system held; the check as a user whom "
+                    "the permission bits bind could not run here (setuid refused)";
+  }
   EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
 }
 

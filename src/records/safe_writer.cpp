@@ -86,14 +86,13 @@ std::string backupBeside(const std::string& target, const std::string& backupNam
 }  // namespace
 
 void SafeWriter::TemporaryFile::discard() noexcept {
-  if (fd >= 0) fs.close(fd);
-  fd = -1;
+  file.reset();
   if (!path.empty()) fs.unlink(path.c_str());
   path.clear();
 }
 
 SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
-    : fs_(fs), name_(name), temp_{fs, -1, {}} {
+    : fs_(fs), name_(name), temp_{fs, {}, {}} {
   const Target target = targetOf(fs, name);
   target_ = target.path;
   targetExists_ = target.exists;
@@ -102,7 +101,7 @@ SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
   std::string pattern = temporaryPattern(target_);
   const int fd = fs.mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) throw fileError(errno, FileAction::kOpenForWriting, name_);
-  temp_.fd = fd;
+  temp_.file = FileDescriptor(fs, fd);
   temp_.path.swap(pattern);
   if (fs.fchmod(fd, target.mode) != 0) fail(errno, true);
   if (target.exists) (void)fs.fchown(fd, target.owner, target.group);  // best effort
@@ -121,7 +120,7 @@ void SafeWriter::failBackup(int error, const std::string& backup) {
 }
 
 void SafeWriter::write(const char* bytes, std::size_t size) {
-  if (temp_.fd < 0) throw std::logic_error("SafeWriter: " + name_ + " written after its end");
+  if (!temp_.file) throw std::logic_error("SafeWriter: " + name_ + " written after its end");
   if (deferred_ && asRead_ != nullptr) {
     // As long as the new version repeats the version read, nothing need be written.
     const std::string_view old = asRead_->view();
@@ -141,7 +140,7 @@ void SafeWriter::write(const char* bytes, std::size_t size) {
 void SafeWriter::writeOut(const char* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t wrote = fs_.write(temp_.fd, bytes + done, size - done);
+    const ssize_t wrote = fs_.write(temp_.file.get(), bytes + done, size - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) fail(errno, false);
     if (wrote == 0) fail(ENOSPC, false);
@@ -159,7 +158,7 @@ bool SafeWriter::sameAsRead() const {
 }
 
 bool SafeWriter::commit() {
-  if (temp_.fd < 0) throw std::logic_error("SafeWriter: " + name_ + " committed twice");
+  if (!temp_.file) throw std::logic_error("SafeWriter: " + name_ + " committed twice");
   if (sameAsRead()) {
     temp_.discard();  // the file stays as it stands, and so does its backup
     return false;
@@ -168,20 +167,19 @@ bool SafeWriter::commit() {
     deferred_ = false;
     if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
   }
-  if (fs_.fsync(temp_.fd) != 0) fail(errno, false);
-  const int fd = temp_.fd;
-  temp_.fd = -1;
-  if (fs_.close(fd) != 0) fail(errno, false);
+  if (fs_.fsync(temp_.file.get()) != 0) fail(errno, false);
+  if (!temp_.file.close()) fail(errno, false);
   if (!backupName_.empty() && targetExists_) makeBackup();
   if (fs_.rename(temp_.path.c_str(), target_.c_str()) != 0) fail(errno, false);
   temp_.path.clear();  // in place: nothing to remove any more
 
   // Make the rename itself durable. The new file is in place by now.
-  const int folder = fs_.open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (folder >= 0) {
-    const int synced = fs_.fsync(folder);
+  FileDescriptor folder(fs_,
+                        fs_.open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (folder) {
+    const int synced = fs_.fsync(folder.get());
     const int error = errno;
-    fs_.close(folder);
+    folder.reset();
     if (synced != 0 && error == EIO) {
       throw fileError(error, FileAction::kWrite, name_);
     }
@@ -204,14 +202,15 @@ bool noHardLinks(int error) {
 // second name for the old file, or a copy of it, flushed before the rename.
 void SafeWriter::makeBackup() {
   const std::string backup = backupBeside(target_, backupName_);
-  TemporaryFile kept{fs_, -1, temporaryPattern(backup)};
-  int fd = fs_.mkostemp(kept.path.data(), O_CLOEXEC);
-  if (fd < 0) {
-    kept.path.clear();
-    failBackup(errno, backup);
+  TemporaryFile kept{fs_, temporaryPattern(backup), {}};
+  {
+    const FileDescriptor made(fs_, fs_.mkostemp(kept.path.data(), O_CLOEXEC));
+    if (!made) {
+      kept.path.clear();
+      failBackup(errno, backup);
+    }
   }
   // The name is free once more; the old file takes it as its second name.
-  fs_.close(fd);
   fs_.unlink(kept.path.c_str());
   if (fs_.link(target_.c_str(), kept.path.c_str()) != 0) {
     const int error = errno;
@@ -219,19 +218,18 @@ void SafeWriter::makeBackup() {
       kept.path.clear();
       failBackup(error, backup);
     }
-    fd = fs_.open(kept.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    kept.file = FileDescriptor(
+        fs_, fs_.open(kept.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!kept.file) {
       kept.path.clear();
       failBackup(errno, backup);
     }
-    kept.fd = fd;
     int copyError = 0;
-    if (!copyInto(kept.fd, copyError)) {
+    if (!copyInto(kept.file.get(), copyError)) {
       kept.discard();
       failBackup(copyError, backup);
     }
-    kept.fd = -1;
-    if (fs_.close(fd) != 0) {
+    if (!kept.file.close()) {
       const int closeError = errno;
       kept.discard();
       failBackup(closeError, backup);
@@ -247,16 +245,17 @@ void SafeWriter::makeBackup() {
 
 // The old file's bytes and mode into `fd`, flushed; false with `error` on failure.
 bool SafeWriter::copyInto(int fd, int& error) {
-  const int in = fs_.open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (in < 0) {
+  const FileDescriptor in(
+      fs_, fs_.open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
+  if (!in) {
     error = errno;
     return false;
   }
   struct stat info;
-  bool ok = fs_.fstat(in, &info) == 0 && fs_.fchmod(fd, info.st_mode & 0777) == 0;
+  bool ok = fs_.fstat(in.get(), &info) == 0 && fs_.fchmod(fd, info.st_mode & 0777) == 0;
   char buffer[64 * 1024];
   while (ok) {
-    const ssize_t got = fs_.read(in, buffer, sizeof buffer);
+    const ssize_t got = fs_.read(in.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ok = got == 0;
@@ -272,15 +271,14 @@ bool SafeWriter::copyInto(int fd, int& error) {
   }
   if (ok && fs_.fsync(fd) != 0) ok = false;
   error = errno;
-  fs_.close(in);
   return ok;
 }
 
 void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name) {
   const Target target = targetOf(fs, name);
-  TemporaryFile probe{fs, -1, temporaryPattern(target.path)};
-  probe.fd = fs.mkostemp(probe.path.data(), O_CLOEXEC);
-  if (probe.fd < 0) {
+  TemporaryFile probe{fs, temporaryPattern(target.path), {}};
+  probe.file = FileDescriptor(fs, fs.mkostemp(probe.path.data(), O_CLOEXEC));
+  if (!probe.file) {
     probe.path.clear();
     throw fileError(errno, FileAction::kOpenForWriting, name);
   }

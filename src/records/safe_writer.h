@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "records/file_bytes.h"
+#include "records/file_descriptor.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -65,8 +66,8 @@ class SafeWriter {
   // The temporary file: removed, and its descriptor closed, unless taken away.
   struct TemporaryFile {
     FileSystem& fs;
-    int fd = -1;
     std::string path;
+    FileDescriptor file;
     ~TemporaryFile() { discard(); }
     void discard() noexcept;
   };

@@ -28,21 +28,34 @@ TEST(ColourChoice, TierByWhatTheDescriptionOffers) {
   }
 }
 
+// The PC colour of text attribute a, by the rule of its bits: blue 1, green 2 and red
+// 4 at two thirds, bright 8 adds a third to each; brown (6) has its green at one third.
+int pcRgb(int a) {
+  const int third = a & 8 ? 0x55 : 0;
+  const int red = (a & 4 ? 0xAA : 0) + third;
+  const int green = a == 6 ? 0x55 : (a & 2 ? 0xAA : 0) + third;
+  const int blue = (a & 1 ? 0xAA : 0) + third;
+  return red << 16 | green << 8 | blue;
+}
+
+// The sixteen colours of terminals, by their numbers (ANSI order: red is 1, blue 4), as
+// their standard palette shows them.
+constexpr int kAnsiRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                              0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                              0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
 TEST(ColourChoice, EachPcColourInEachTier) {
   // Attributes 0 to 15: black, blue, green, cyan, red, magenta, brown, light grey, dark
-  // grey, light blue, light green, light cyan, light red, light magenta, yellow, white.
-  const int direct[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  // grey, light blue, light green, light cyan, light red, light magenta, yellow, white;
+  // in the 256 palette above its first sixteen, which users theme.
   const int palette256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                               240, 63, 83, 87, 203, 207, 227, 231};
-  const int sixteen[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  const int eight[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
   for (int a = 0; a < 16; ++a) {
-    EXPECT_EQ(foregroundColour(ColourMode::kDirect, a), direct[a]) << a;
+    EXPECT_EQ(foregroundColour(ColourMode::kDirect, a), pcRgb(a)) << a;
     EXPECT_EQ(foregroundColour(ColourMode::k256, a), palette256[a]) << a;
-    EXPECT_EQ(foregroundColour(ColourMode::kSixteen, a), sixteen[a]) << a;
-    EXPECT_EQ(foregroundColour(ColourMode::kEight, a), eight[a]) << a;
+    EXPECT_EQ(kAnsiRgb[foregroundColour(ColourMode::kSixteen, a)], pcRgb(a)) << a;
+    // With eight colours the bright ones are the dark ones in bold.
+    EXPECT_EQ(kAnsiRgb[foregroundColour(ColourMode::kEight, a)], pcRgb(a & 7)) << a;
   }
 }
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <utility>
 
+#include "base/code_page.h"
 #include "base/fatal_error.h"
 #include "base/platform.h"
-#include "console/code_page.h"
 #include "terminal/colour_choice.h"
 #include "terminal/signals.h"
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/code_page.h"
+#include "base/code_page.h"
 #include "console/keys.h"
 
 namespace vrxu {
