@@ -38,6 +38,7 @@ void Console::setColours(int foreground, int background) {
 }
 
 void Console::clearRows(int first, int last) {
+  if (frame_.blockRow >= first && frame_.blockRow <= last) frame_.blockRow = frame_.blockColumn = 0;
   const bool wholeScreen = first == 1 && last == kRows;
   if (wholeScreen && blankWith_ == foreground_) return;
   for (int r = first; r <= last; ++r) {
@@ -103,6 +104,11 @@ int Console::cursorRow() const { return column_ == kAfterLastColumn ? rowAfterBr
 void Console::lineBreak() {
   if (row_ == bottom_ || row_ == kRows) {
     for (int r = top_; r < bottom_; ++r) frame_.cells[r - 1] = frame_.cells[r];
+    if (frame_.blockRow > top_ && frame_.blockRow <= bottom_) {
+      --frame_.blockRow;  // the block moves up with its row
+    } else if (frame_.blockRow == top_) {
+      frame_.blockRow = frame_.blockColumn = 0;
+    }
     clearRows(bottom_, bottom_);
   }
   row_ = rowAfterBreak();
@@ -111,6 +117,9 @@ void Console::lineBreak() {
 
 void Console::put(std::uint8_t character) {
   if (column_ == kAfterLastColumn) lineBreak();
+  if (row_ == frame_.blockRow && column_ == frame_.blockColumn) {
+    frame_.blockRow = frame_.blockColumn = 0;  // written over
+  }
   frame_.cells[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_)};
   blankWith_ = -1;
   ++column_;
@@ -188,6 +197,15 @@ void Console::writeGlyphs(std::string_view text) {
 void Console::writeGlyphLine(std::string_view text) {
   writeGlyphs(text);
   lineBreak();
+}
+
+void Console::writeBlock() {
+  const char block = static_cast<char>(kBlockGlyph);
+  writeGlyphs(std::string_view(&block, 1));
+  // It stands where the glyph just went: just behind the cursor, or at the end of the
+  // row when the cursor waits in column 81.
+  frame_.blockRow = row_;
+  frame_.blockColumn = column_ - 1;
 }
 
 void Console::writeNumber(float value) {

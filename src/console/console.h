@@ -13,6 +13,9 @@
 
 namespace vrxu {
 
+// The solid block of code page 437, which marks where the user's input goes.
+inline constexpr std::uint8_t kBlockGlyph = 219;
+
 class Console {
  public:
   explicit Console(Terminal& terminal);
@@ -38,6 +41,9 @@ class Console {
   void writeGlyphs(std::string_view text);
   void writeGlyphLine(std::string_view text);
   void writeNumber(float value);  // a blank unless negative, the number text, a blank
+  // The block that marks where typing goes, written at the cursor as one character; the
+  // frame knows where it stands until something is written over it or cleared.
+  void writeBlock();
 
   std::string pollKey();    // never waits
   void discardTypeAhead();  // everything typed ahead is thrown away

@@ -23,8 +23,8 @@ struct Cell {
 
 // One frame: every cell, the background display colour (0 to 63, shown behind every
 // cell), how many bells have rung and how often the whole screen was cleared since the
-// program started, and where the cursor stands (the program draws its own block; the
-// terminal's cursor stays hidden).
+// program started, where the cursor stands and where the block stands (the program
+// draws its own block; the terminal's cursor stays hidden where it can).
 struct Frame {
   std::array<std::array<Cell, kColumns>, kRows> cells{};
   int background = 0;
@@ -32,6 +32,10 @@ struct Frame {
   unsigned clears = 0;  // a frame after a clear repaints the whole terminal
   int cursorRow = 1;
   int cursorColumn = 1;  // 81 after a character in column 80
+  // The block that marks where typing goes, as the screen that drew it placed it; 0:
+  // none stands. Only it is the block: the same glyph in a stored text is a character.
+  int blockRow = 0;
+  int blockColumn = 0;
 };
 
 class Terminal {

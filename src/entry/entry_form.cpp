@@ -1,6 +1,7 @@
 #include "entry/entry_form.h"
 
 #include "entry/field_editor.h"
+#include "entry/message_line.h"
 
 namespace vrxu {
 
@@ -122,7 +123,8 @@ void showPuzzleScreen(Console& console, const PuzzleRecord& record, float slotCo
   writeAt(console, 17, 35, std::string(kTextLength, '.'));
 }
 
-void blankQuestionLine(Console& console) { writeAt(console, 21, 20, std::string(58, ' ')); }
+// Columns 20 to 77: the change run's question and its block.
+void blankQuestionLine(Console& console) { blankMessageLine(console, 58); }
 
 void runEntryForm(Console& console, const PuzzleRecord& record, PuzzleEntry& entry) {
   blankQuestionLine(console);

@@ -8,15 +8,13 @@
 #include "base/text.h"
 #include "console/colours.h"
 #include "console/keys.h"
+#include "entry/message_line.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/puzzle_record.h"
 
 namespace vrxu {
 
 namespace {
-
-constexpr char kBlock = '\xDB';
-constexpr int kMessageRow = 21;
 
 bool isKey(const std::string& key, char ordinary) { return key == std::string(1, ordinary); }
 
@@ -49,13 +47,13 @@ std::optional<char> typedCharacter(const std::string& key, FieldMode mode) {
   return character;
 }
 
-void blankMessageLine(Console& console) {
-  console.placeCursor(kMessageRow, 20);
-  console.writeLine(std::string(50, ' '));
-}
+// Every key first blanks columns 20 to 69 of the message line.
+constexpr int kBlankedForEachKey = 50;
+
+void blankMessageLine(Console& console) { vrxu::blankMessageLine(console, kBlankedForEachKey); }
 
 void reportInvalid(Console& console) {
-  console.placeCursor(kMessageRow, 30);
+  console.placeCursor(kMessageRow, kReportColumn);
   console.setColours(colours::kLightRed, colours::kDarkBlue);
   console.writeLine("Invalid Character");
   console.setColours(colours::kYellow, colours::kDarkBlue);
@@ -94,7 +92,7 @@ FieldResult editField(Console& console, int maximumLength, int row, int column, 
 
   for (;;) {
     console.placeCursor(row, current);
-    console.writeText(std::string(1, kBlock));
+    console.writeBlock();
     std::string key;
     while (key.empty()) key = console.waitKey();
     blankMessageLine(console);

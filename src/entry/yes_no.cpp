@@ -6,6 +6,18 @@
 
 namespace vrxu {
 
+bool askYesNo(Console& console, int row, int column, std::string_view question, WithBlock block) {
+  console.placeCursor(row, column);
+  if (block == WithBlock::kYes) {
+    console.writeText(question);
+    console.writeBlock();
+    console.writeLine("");
+  } else {
+    console.writeLine(question);
+  }
+  return waitForYesNo(console);
+}
+
 bool waitForYesNo(Console& console) {
   for (;;) {
     const std::string answer = upperCase(console.waitKey());

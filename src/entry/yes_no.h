@@ -2,6 +2,8 @@
 // one key answers it.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 
 namespace vrxu {
@@ -10,5 +12,11 @@ namespace vrxu {
 // included, is read and ignored, and the screen stays as it is. A key typed ahead is
 // the answer.
 bool waitForYesNo(Console& console);
+
+// Writes `question` at `row`, `column` (the block after it, where asked) and waits
+// for its answer, as waitForYesNo.
+enum class WithBlock { kNo, kYes };
+bool askYesNo(Console& console, int row, int column, std::string_view question,
+              WithBlock block = WithBlock::kNo);
 
 }  // namespace vrxu

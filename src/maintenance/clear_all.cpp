@@ -11,9 +11,7 @@ void confirmClearAll(Console& console, GameState& state, FileSystem& fs) {
   console.clearScreen();
   console.placeCursor(3, 25);
   console.writeLine("U S E R    P U Z Z L E S");
-  console.placeCursor(10, 25);
-  console.writeLine("Erase all user puzzles?  y/n");
-  if (waitForYesNo(console)) clearAllPuzzles(state, fs);
+  if (askYesNo(console, 10, 25, "Erase all user puzzles?  y/n")) clearAllPuzzles(state, fs);
 }
 
 void clearAllPuzzles(GameState& state, FileSystem& fs) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/entry_form.h"
+#include "entry/message_line.h"
 #include "entry/yes_no.h"
 #include "maintenance/apply_entry.h"
 #include "puzzles/puzzle_file.h"
@@ -16,10 +17,8 @@ enum class Offered { kFree, kFilled };
 
 // Whether the user wants this filled slot changed: the question and its answer.
 bool wantsChange(Console& console) {
-  console.placeCursor(21, 25);
-  console.writeText("Change this puzzle?  y/n   ");
-  console.writeLine("\xDB");
-  const bool yes = waitForYesNo(console);
+  const bool yes = askYesNo(console, kMessageRow, kQuestionColumn, "Change this puzzle?  y/n   ",
+                            WithBlock::kYes);
   if (!yes) blankQuestionLine(console);
   return yes;
 }
@@ -45,10 +44,11 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
     if (changed && writePuzzleFile(table, fs, backup)) backup = Backup::kNone;
-    console.placeCursor(21, 25);
-    console.writeLine(offered == Offered::kFree ? "Add More Puzzles?  y/n"
-                                                : "Change More Puzzles?  y/n");
-    if (!waitForYesNo(console)) break;
+    if (!askYesNo(
+            console, kMessageRow, kQuestionColumn,
+            offered == Offered::kFree ? "Add More Puzzles?  y/n" : "Change More Puzzles?  y/n")) {
+      break;
+    }
   }
   writePuzzleFile(table, fs, backup);
 }

@@ -46,7 +46,8 @@ void drawMainMenu(Console& console) {
   console.placeCursor(22, 30);
   console.setColours(colours::kLightRed, colours::kDarkBlue);
   console.writeText("Make Selection   ");
-  console.writeLine("\xDB");
+  console.writeBlock();
+  console.writeLine("");
 }
 
 std::string runMainMenu(Session& session) {
