@@ -72,7 +72,7 @@ Folder& folder() {
 // flushed and renamed.
 void runOverPuzzleFile(vrxu::FileSystem& disk, const char* name = "ZAZADE.DAT") {
   const std::string path = folder().path + "/" + name;
-  const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, path), path, kSlots);
+  const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, path), path, vrxu::SlotCount::of(kSlots));
   vrxu::RecordWriter file(disk, path);
   table.writeFile(file);
   file.close();
@@ -300,7 +300,8 @@ void printBatchOptionsBesideFloors() {
       readWhole);
   // Reading it whole as the editor reads it: its bytes, and every record found in them.
   const auto readRecords = [&disk] {
-    const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, "ZAZADE.DAT"), "ZAZADE.DAT", kSlots);
+    const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, "ZAZADE.DAT"), "ZAZADE.DAT",
+                                  vrxu::SlotCount::of(kSlots));
     benchmark::DoNotOptimize(table.recordsFound());
   };
   printBeside(

@@ -171,7 +171,7 @@ void explainGameState(std::string_view bytes, Findings& findings) {
 
 // The slot count of USED.DAT when the editor takes it; what the next run stops at or
 // changes goes to `findings`.
-std::optional<float> checkGameState(std::string_view bytes, Findings& findings) {
+std::optional<SlotCount> checkGameState(std::string_view bytes, Findings& findings) {
   const LineNumbers lines(bytes);
   GameState state;
   try {
@@ -198,13 +198,6 @@ std::optional<float> checkGameState(std::string_view bytes, Findings& findings) 
 
 // ---- ZAZADE.DAT ----------------------------------------------------------------
 
-constexpr std::array<const char*, 5> kTextNames = {"line 1", "line 2", "line 3", "the clue",
-                                                   "the response"};
-
-std::array<const std::string*, 5> textsOf(const PuzzleRecord& record) {
-  return {&record.line1, &record.line2, &record.line3, &record.clue, &record.response};
-}
-
 // The texts of a record as a finding lists them: line 1 "A", line 2 "", ...
 std::string listedTexts(const PuzzleRecord& record) {
   std::string text;
@@ -219,19 +212,13 @@ std::string listedTexts(const PuzzleRecord& record) {
 // One record as the reader takes it, with what its values do not show.
 struct RecordFields {
   PuzzleRecord values;
-  std::string number;    // the number field's bytes
-  std::string trailing;  // the seventh field
+  RecordExtras extras;
 };
 
 RecordFields fieldsOf(std::string_view bytes) {
   RecordReader reader(bytes, kPuzzleFile);
   RecordFields fields;
-  for (std::string* text : {&fields.values.line1, &fields.values.line2, &fields.values.line3,
-                            &fields.values.clue, &fields.values.response}) {
-    reader.readText(*text);
-  }
-  fields.values.number = reader.readNumber(&fields.number);
-  reader.readText(fields.trailing);
+  readRecord(reader, fields.values, &fields.extras);
   return fields;
 }
 
@@ -299,7 +286,7 @@ void explainRecord(int slot, std::string_view bytes, int firstLine, int lastLine
     const std::string& text = *readTexts[k];
     if (hasLowerCase(text)) lowerCase.push_back(kTextNames[k]);
     if (text.find('"') != std::string::npos) quotes.push_back(kTextNames[k]);
-    const std::size_t limit = k < 3 ? kLineLength : kTextLength;
+    const std::size_t limit = lengthLimitOf(k);
     const bool cutWalked = walkedTexts[k]->size() < text.size();
     const bool cutCarried = carriedTexts[k]->size() < text.size();
     const std::string what =
@@ -322,12 +309,13 @@ void explainRecord(int slot, std::string_view bytes, int firstLine, int lastLine
                                     "apostrophe");
   }
   const std::string number = numberText(read.values.number);
-  if (read.number != number) {
-    findings.warning(firstLine, "the number is written " + quoted(read.number) + ": read as " +
-                                    number + " and written so");
+  if (read.extras.number != number) {
+    findings.warning(firstLine, "the number is written " + quoted(read.extras.number) +
+                                    ": read as " + number + " and written so");
   }
-  if (!read.trailing.empty()) {
-    findings.warning(firstLine, "the trailing text " + quoted(read.trailing) + " is written empty");
+  if (!read.extras.trailing.empty()) {
+    findings.warning(firstLine,
+                     "the trailing text " + quoted(read.extras.trailing) + " is written empty");
   }
   if (firstLine != lastLine) {
     findings.warning(firstLine, "the record stands on lines " + std::to_string(firstLine) + " to " +
@@ -356,15 +344,15 @@ void noteRecord(int slot, const PuzzleRecord& record, float slotCount, int slots
     std::string odd;
     for (const char c : text) {
       const auto byte = static_cast<std::uint8_t>(c);
-      const bool fits =
-          k < 3 ? isAllowedCharacter(upperCaseOf(c)) || c == ' ' : mayStandInText(byte) || c == '"';
+      const bool fits = k < kPuzzleLines ? isAllowedCharacter(upperCaseOf(c)) || c == ' '
+                                         : mayStandInText(byte) || c == '"';
       if (!fits && odd.find(c) == std::string::npos) odd += c;
     }
     if (!odd.empty()) {
-      findings.note(line,
-                    std::string(kTextNames[k]) + " holds " + quoted(odd) + ", which " +
-                        (k < 3 ? "no key of a puzzle line" : "no key of a clue or a response") +
-                        " can type: shown as stored, kept unless retyped");
+      findings.note(line, std::string(kTextNames[k]) + " holds " + quoted(odd) + ", which " +
+                              (k < kPuzzleLines ? "no key of a puzzle line"
+                                                : "no key of a clue or a response") +
+                              " can type: shown as stored, kept unless retyped");
     }
   }
   if (record.number != static_cast<float>(slot)) {
@@ -433,7 +421,7 @@ bool readsAsOneRecord(std::string_view line) {
   }
 }
 
-void checkPuzzles(FileBytes file, std::optional<float> slotCount, Findings& findings) {
+void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& findings) {
   const std::string_view bytes = file.view();
   // The lines are counted only when a finding needs them (a file as the editor writes
   // it needs none).
@@ -446,7 +434,7 @@ void checkPuzzles(FileBytes file, std::optional<float> slotCount, Findings& find
     checkBytes(bytes, lineNumbers(), true, findings);
   }
   const std::size_t dataEnd = std::min(bytes.find('\x1a'), bytes.size());
-  PuzzleTable table(std::move(file), kPuzzleFile, slotCount.value_or(kMaxSlots));
+  PuzzleTable table(std::move(file), kPuzzleFile, slotCount.value_or(SlotCount::of(kMaxSlots)));
   std::optional<FatalError> failure;
   try {
     table.requireReadable();
@@ -505,8 +493,8 @@ void checkPuzzles(FileBytes file, std::optional<float> slotCount, Findings& find
           walked[index], carried[index], findings);
     }
     if (noted) {
-      noteRecord(slot, table.recordOf(slot), slotCount.value_or(-1), table.slots(), firstLine,
-                 findings);
+      noteRecord(slot, table.recordOf(slot), slotCount ? slotCount->value() : -1, table.slots(),
+                 firstLine, findings);
     }
   }
   if (resumeAt > 0) {
@@ -573,7 +561,7 @@ int checkGameFolder(FileSystem& fs, std::ostream& out, std::ostream& err) {
       return std::nullopt;
     }
   };
-  std::optional<float> slotCount;
+  std::optional<SlotCount> slotCount;
   if (std::optional<FileBytes> bytes = readOrSay(kGameStateFile)) {
     Findings findings(out, findFileName(fs, kGameStateFile));
     slotCount = checkGameState(bytes->view(), findings);

@@ -237,7 +237,7 @@ std::set<int> changedLines(const std::string& before, const std::string& after, 
   bytes.storage.reset(new char[before.size() + 1]);
   std::copy(before.begin(), before.end(), bytes.storage.get());
   bytes.size = before.size();
-  const PuzzleTable old(std::move(bytes), "ZAZADE.DAT", static_cast<float>(slots));
+  const PuzzleTable old(std::move(bytes), "ZAZADE.DAT", SlotCount::of(static_cast<float>(slots)));
   const std::string_view file = old.bytes().view();
   const LineNumbers lines(file);
   std::vector<std::string_view> written;
@@ -337,7 +337,7 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
       testing::startEditorScreen(console);
       run.run(console, state, fs);
       for (const int line :
-           changedLines(file, folder.read("ZAZADE.DAT"), slotsFor(state.slotCount))) {
+           changedLines(file, folder.read("ZAZADE.DAT"), state.slotCount.slots())) {
         changed.insert(line);
       }
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
@@ -24,15 +25,11 @@ namespace vrxu {
 
 namespace {
 
-// The five texts of a row, in the table's order.
-constexpr std::array<const char*, 5> kTextNames = {"line 1", "line 2", "line 3", "the clue",
-                                                   "the response"};
-
 struct Row {
-  int line = 0;                           // in the table
-  std::optional<int> named;               // the slot it names; none: the next free one
-  int slot = 0;                           // the slot it goes to; 0: none is free
-  std::array<std::string_view, 5> texts;  // line 1 to 3, clue, response, as code page 437
+  int line = 0;                                      // in the table
+  std::optional<int> named;                          // the slot it names; none: the next free one
+  int slot = 0;                                      // the slot it goes to; 0: none is free
+  std::array<std::string_view, kRecordTexts> texts;  // in a record's order, as code page 437
 };
 
 // Every finding of the table, each a line FILE:LINE: error: what.
@@ -162,9 +159,9 @@ bool textFor(std::string_view given, const std::string& held, std::string& text,
     text = held;
     return true;
   }
-  const bool isLine = k < 3;
+  const bool isLine = k < kPuzzleLines;
   const std::string_view kept = trimmed(given);
-  const std::size_t limit = isLine ? kLineLength : kTextLength;
+  const std::size_t limit = lengthLimitOf(k);
   // In one pass: the upper-case form, and whether each character may stand there.
   text.resize(kept.size());
   bool allowed = true;
@@ -325,10 +322,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.slot == 0) continue;
     table->readRecordOf(row.slot, held);
     values.number = held.number;
-    const std::array<const std::string*, 5> heldTexts = {&held.line1, &held.line2, &held.line3,
-                                                         &held.clue, &held.response};
-    const std::array<std::string*, 5> texts = {&values.line1, &values.line2, &values.line3,
-                                               &values.clue, &values.response};
+    const auto heldTexts = textsOf(std::as_const(held));
+    const auto texts = textsOf(values);
     bool sound = true;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       sound =

@@ -1,6 +1,7 @@
 #include "inspect/list.h"
 
 #include <string>
+#include <utility>
 
 #include "base/fatal_error.h"
 #include "inspect/statuses.h"
@@ -31,8 +32,7 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
       }
       if (!all && isEmpty(record)) continue;
       listed += std::to_string(slot);
-      for (const std::string* text :
-           {&record.line1, &record.line2, &record.line3, &record.clue, &record.response}) {
+      for (const std::string* text : textsOf(std::as_const(record))) {
         listed += '\t';
         appendShownText(listed, *text, charset);
       }

@@ -25,7 +25,7 @@ void clearAllPuzzles(GameState& state, FileSystem& fs) {
   cleared.userPuzzlePosition = 0;
   saveGameState(cleared, fs);
   state = cleared;
-  const int slots = slotsFor(state.slotCount);
+  const int slots = state.slotCount.slots();
   RecordWriter file(fs, kPuzzleFile);
   file.keepOldAs(kPuzzleBackup);     // one level of undo,
   if (old) file.unlessSameAs(*old);  // unless the puzzles are erased already

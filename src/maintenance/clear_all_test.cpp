@@ -29,7 +29,7 @@ class ClearAll : public ::testing::Test {
   ClearAll() : console(terminal) {
     testing::startEditorScreen(console);
     state.userPuzzlePosition = 5;
-    state.slotCount = 2;
+    state.slotCount = SlotCount::of(2);
     folder.writePuzzles({kFilled, kFilled});
   }
   Lines blanks(int count) {
@@ -62,7 +62,7 @@ TEST_F(ClearAll, TheQuestionAndItsAnswers) {
     Console screen(keys);
     screen.setDisplayMode();
     screen.setColours(14, 8);
-    state.slotCount = 3;
+    state.slotCount = SlotCount::of(3);
     confirmClearAll(screen, state, fs);
     EXPECT_EQ(keys.waits(), 6) << c.answer;
     // Every ignored key left the question as it was.
@@ -112,13 +112,13 @@ TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
       folder.writePuzzles(c.file);
     }
     state.userPuzzlePosition = 5;
-    state.slotCount = static_cast<float>(c.slots);
+    state.slotCount = SlotCount::of(static_cast<float>(c.slots));
     clearAllPuzzles(state, fs);
     EXPECT_EQ(folder.puzzleLines(), blanks(c.slots)) << c.what;
     EXPECT_EQ(state.userPuzzlePosition, 0.0f) << c.what;
   }
   EXPECT_EQ(folder.read("ZAZADE.DAT"), "");  // no slots: no bytes at all
-  state.slotCount = 2;
+  state.slotCount = SlotCount::of(2);
   clearAllPuzzles(state, fs);
   EXPECT_EQ(folder.read("ZAZADE.DAT"),
             "\"\",\"\",\"\",\"\",\"\",1,\"\"\r\n\"\",\"\",\"\",\"\",\"\",2,\"\"\r\n");

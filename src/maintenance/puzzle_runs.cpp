@@ -37,7 +37,7 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
     }
     const PuzzleRecord record = table.nextRecord();
     PuzzleEntry entry;
-    showPuzzleScreen(console, record, table.slotCount());
+    showPuzzleScreen(console, record, table.slotCount().value());
     if (offered == Offered::kFree || wantsChange(console)) runEntryForm(console, record, entry);
     const bool changed = table.store(applyEntry(record, entry));
     if (table.endsTheRun(record.number)) break;

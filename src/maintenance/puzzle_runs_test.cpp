@@ -46,7 +46,7 @@ class PuzzleRuns : public ::testing::Test {
   void add(int slots, const Lines& keys = {}) { runWith(slots, keys, addPuzzles); }
   void change(int slots, const Lines& keys = {}) { runWith(slots, keys, changePuzzles); }
   void runWith(int slots, const Lines& keys, Run run) {
-    state.slotCount = static_cast<float>(slots);
+    state.slotCount = SlotCount::of(static_cast<float>(slots));
     press(keys);
     run(console, state, fs);
     EXPECT_EQ(terminal.keysLeft(), 0u) << "keys the run never read";
@@ -349,7 +349,7 @@ TEST_F(PuzzleRuns, TheChangeQuestionTakesOnlyYOrN) {
 // as when the window is closed there).
 TEST_F(PuzzleRuns, EachChangedPuzzleIsSavedBeforeTheNextQuestion) {
   folder.writePuzzles({free(1), filled("abc", 2), free(3), free(4)});
-  state.slotCount = 5;
+  state.slotCount = SlotCount::of(5);
   const Lines firstPuzzle = {"\r", "X", "\r", "\r", "\r", "\r"};
   const Lines secondPuzzle = {"\r", "\r", "Y", "\r", "\r", "\r"};
   const Lines afterFirst = {GameFolder::record("    X    ", "", "", "", "", "1"), filled("ABC", 2),
@@ -443,7 +443,7 @@ TEST_F(PuzzleRuns, OnlyAChangeReplacesTheBackup) {
 
 TEST_F(PuzzleRuns, ASignalDuringTheSaveLetsItFinishThenEndsTheRun) {
   folder.writePuzzles({free(1), free(2)});
-  state.slotCount = 2;
+  state.slotCount = SlotCount::of(2);
   fs.beforeCall(FailingFileSystem::Op::kWrite, [this] { terminal.noteSignal(SIGHUP); });
   press({"\r", "X", "\r", "\r", "\r", "\r", "y"});
   try {
@@ -460,7 +460,7 @@ TEST_F(PuzzleRuns, ASignalDuringTheSaveLetsItFinishThenEndsTheRun) {
 TEST_F(PuzzleRuns, APuzzleLeftAsItWasIsNotSavedBeforeTheQuestion) {
   folder.writePuzzles({free(1), filled("abc", 2)});
   const std::string before = folder.read("ZAZADE.DAT");
-  state.slotCount = 3;
+  state.slotCount = SlotCount::of(3);
   press({"\r", "\r", "\r", "\r", "\r"});
   EXPECT_THROW(addPuzzles(console, state, fs), testing::NoKeysLeft);
   EXPECT_EQ(folder.read("ZAZADE.DAT"), before);  // still in lower case: not written
@@ -509,7 +509,7 @@ TEST_F(PuzzleRuns, ARunThatCannotFinishSaysSoBeforeAnythingIsShown) {
       folder.write("ZAZADE.DAT", c.bytes);
       ::chmod("ZAZADE.DAT", c.readOnly ? 0444 : 0644);
       terminal = ScriptedTerminal();
-      state.slotCount = 5;
+      state.slotCount = SlotCount::of(5);
       EXPECT_EQ(failureOf([&] { writer.run(console, state, fs); }), c.message)
           << writer.what << ": " << c.what;
       EXPECT_TRUE(terminal.frames().empty()) << writer.what << ": " << c.what;
@@ -521,7 +521,7 @@ TEST_F(PuzzleRuns, ARunThatCannotFinishSaysSoBeforeAnythingIsShown) {
 }
 
 TEST_F(PuzzleRuns, AMissingFileIsReportedAndNothingIsWritten) {
-  state.slotCount = 3;
+  state.slotCount = SlotCount::of(3);
   for (const Run run : {addPuzzles, changePuzzles}) {
     const auto error = testing::fatalErrorOf([&] { run(console, state, fs); });
     ASSERT_TRUE(error) << "ran without a file";
@@ -559,7 +559,7 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
                        nth == writer.nthOfTheWrite.end() ? step.nth : nth->second);
       terminal = ScriptedTerminal();
       press(writer.keys);
-      state.slotCount = 2;
+      state.slotCount = SlotCount::of(2);
       EXPECT_EQ(failureOf([&] { writer.run(console, state, failing); }), step.message)
           << writer.what << " " << static_cast<int>(step.op);
       EXPECT_EQ(folder.read("ZAZADE.DAT"), old) << writer.what << " " << static_cast<int>(step.op);

@@ -2,7 +2,6 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
-#include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -22,7 +21,7 @@ GameState gameStateOf(std::string_view bytes) {
   state.value3 = file.readText();
   std::string slotCountField;
   const int slotCountLine = file.nextFieldLine();
-  state.slotCount = file.readNumber(&slotCountField);
+  const float slotCount = file.readNumber(&slotCountField);
   state.value5 = file.readNumber();
   state.value6 = file.readNumber();
   state.value7 = file.readNumber();
@@ -36,7 +35,7 @@ GameState gameStateOf(std::string_view bytes) {
   }
   // Every run makes a table of that many slots: it must be able to hold them.
   try {
-    slotsFor(state.slotCount);
+    state.slotCount = SlotCount::of(slotCount);
   } catch (const FatalError& error) {
     throw error.inFile(kGameStateFile)
         .atLine(slotCountLine)
@@ -53,7 +52,7 @@ void saveGameState(const GameState& state, FileSystem& fs) {
 }
 
 void writeGameState(RecordWriter& writer, const GameState& state) {
-  writer.writeRecord({state.value1, state.userPuzzlePosition, state.value3, state.slotCount,
+  writer.writeRecord({state.value1, state.userPuzzlePosition, state.value3, state.slotCount.value(),
                       state.value5, state.value6, state.value7});
 }
 

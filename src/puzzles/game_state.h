@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "puzzles/game_files.h"
+#include "puzzles/slot_count.h"
 #include "records/file_system.h"
 #include "records/record_writer.h"
 
@@ -16,7 +17,7 @@ struct GameState {
   float value1 = 0;
   float userPuzzlePosition = 0;
   std::string value3;
-  float slotCount = 0;
+  SlotCount slotCount;
   float value5 = 0;
   float value6 = 0;
   float value7 = 0;

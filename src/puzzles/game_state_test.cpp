@@ -42,7 +42,8 @@ TEST(GameState, Values) {
   EXPECT_EQ(state.value1, 1.5f);
   EXPECT_EQ(state.userPuzzlePosition, -2.0f);
   EXPECT_EQ(state.value3, "a b");
-  EXPECT_EQ(state.slotCount, 20.0f);
+  EXPECT_EQ(state.slotCount.value(), 20.0f);
+  EXPECT_EQ(state.slotCount.slots(), 20);
   EXPECT_EQ(state.value7, 7.0f);
 }
 

@@ -7,7 +7,7 @@
 
 namespace vrxu {
 
-PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount) {
+PuzzleTable openPuzzleRun(FileSystem& fs, SlotCount slotCount) {
   PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, slotCount);
   table.requireReadable();
   SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
@@ -31,21 +31,22 @@ std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs) {
   }
 }
 
-void readRecord(RecordReader& reader, PuzzleRecord& record) {
+void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras) {
   reader.startRecord();
-  reader.readText(record.line1);
-  reader.readText(record.line2);
-  reader.readText(record.line3);
-  reader.readText(record.clue);
-  reader.readText(record.response);
-  record.number = reader.readNumber();
-  reader.skipText();
+  for (std::string* text : textsOf(record)) reader.readText(*text);
+  record.number = reader.readNumber(extras ? &extras->number : nullptr);
+  if (extras) {
+    reader.readText(extras->trailing);
+  } else {
+    reader.skipText();
+  }
 }
 
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record) {
-  writer.writeRecord({record.line1, record.line2, record.line3, record.clue, record.response,
-                      record.number, std::string_view()},
-                     TextCase::kUpper);
+  const auto texts = textsOf(record);
+  writer.writeRecord(
+      {*texts[0], *texts[1], *texts[2], *texts[3], *texts[4], record.number, std::string_view()},
+      TextCase::kUpper);
 }
 
 void writeBlankRecord(RecordWriter& writer, int slot) {

@@ -19,7 +19,7 @@ namespace vrxu {
 // The puzzle file as a run finds it before its first key: read whole, every record the
 // run can reach readable, and the file and its backup replaceable, so that no typed
 // work meets a refusal at the end. Throws the FatalError the run would meet.
-PuzzleTable openPuzzleRun(FileSystem& fs, float slotCount);
+PuzzleTable openPuzzleRun(FileSystem& fs, SlotCount slotCount);
 
 // The puzzle file before a clear-all changes anything: it and its backup must be
 // replaceable (else FatalError, and nothing has changed). Returns its bytes where it
@@ -38,8 +38,13 @@ enum class Backup { kKeepTheOldFile, kNone };
 bool writePuzzleFile(const PuzzleTable& table, FileSystem& fs, Backup backup);
 
 // The next seven fields (five texts, a number, a text) into `record`, whose storage
-// is reused; the trailing text is dropped.
-void readRecord(RecordReader& reader, PuzzleRecord& record);
+// is reused; the trailing text is dropped. What the values do not show can be kept
+// beside them: the number field's bytes and the trailing text.
+struct RecordExtras {
+  std::string number;
+  std::string trailing;
+};
+void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras = nullptr);
 
 // The record as the file holds it: the five texts in upper case (only the written
 // copy), the number, and an empty trailing text.

@@ -17,11 +17,8 @@ void cutToLimits(PuzzleRecord& record) {
   auto cut = [](std::string& text, std::size_t length) {
     if (text.size() > length) text.resize(length);
   };
-  cut(record.line1, kLineLength);
-  cut(record.line2, kLineLength);
-  cut(record.line3, kLineLength);
-  cut(record.clue, kTextLength);
-  cut(record.response, kTextLength);
+  const auto texts = textsOf(record);
+  for (std::size_t k = 0; k < kRecordTexts; ++k) cut(*texts[k], lengthLimitOf(k));
 }
 
 }  // namespace vrxu

@@ -4,6 +4,7 @@
 // the two length limits of a puzzle, which every part of the editor takes from here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,24 @@ struct PuzzleRecord {
 
   bool operator==(const PuzzleRecord&) const = default;
 };
+
+// A record line holds its fields in this order: the five texts (the three puzzle
+// lines, the clue, the response), the number, and the trailing text. Every reader and
+// writer of a record takes the texts from here.
+inline constexpr std::size_t kRecordTexts = 5;
+inline constexpr std::size_t kPuzzleLines = 3;  // the first three texts
+inline constexpr std::array<const char*, kRecordTexts> kTextNames = {"line 1", "line 2", "line 3",
+                                                                     "the clue", "the response"};
+inline std::array<std::string*, kRecordTexts> textsOf(PuzzleRecord& record) {
+  return {&record.line1, &record.line2, &record.line3, &record.clue, &record.response};
+}
+inline std::array<const std::string*, kRecordTexts> textsOf(const PuzzleRecord& record) {
+  return {&record.line1, &record.line2, &record.line3, &record.clue, &record.response};
+}
+// The longest text the editor keeps in the k-th field (from 0).
+inline constexpr std::size_t lengthLimitOf(std::size_t k) {
+  return k < kPuzzleLines ? kLineLength : kTextLength;
+}
 
 // A free slot: the three puzzle lines joined give the empty text. Clue, response and
 // number play no part, and a line of blanks makes the record filled.

@@ -1,7 +1,6 @@
 #include "puzzles/puzzle_table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,18 +11,12 @@
 
 namespace vrxu {
 
-int slotsFor(float slotCount) {
-  const float rounded = std::nearbyint(slotCount);
-  if (!(rounded >= 0 && rounded <= kMaxSlots)) throw FatalError(messages::kSubscriptOutOfRange);
-  return static_cast<int>(rounded);
-}
-
-PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, float slotCount)
+PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, SlotCount slotCount)
     : bytes_(std::move(bytes)),
       fileName_(std::move(fileName)),
       facts_(RecordReader::factsOf(bytes_.view())),
       slotCount_(slotCount),
-      slots_(slotsFor(slotCount)) {
+      slots_(slotCount.slots()) {
   findRecords(static_cast<std::size_t>(slots_));
 }
 
@@ -39,13 +32,10 @@ void PuzzleTable::findRecords(std::size_t slots) {
       reader.startRecord();
       std::size_t lines = 0;
       bool withinLimits = true;
-      for (int k = 0; k < 3; ++k) {
+      for (std::size_t k = 0; k < kRecordTexts; ++k) {
         const std::size_t length = reader.readTextView().size();
-        lines += length;
-        if (length > kLineLength) withinLimits = false;
-      }
-      for (int k = 0; k < 2; ++k) {
-        if (reader.readTextView().size() > kTextLength) withinLimits = false;
+        if (k < kPuzzleLines) lines += length;
+        if (length > lengthLimitOf(k)) withinLimits = false;
       }
       found.number = reader.readNumber();
       reader.skipText();

@@ -17,32 +17,24 @@
 #include <vector>
 
 #include "puzzles/puzzle_record.h"
+#include "puzzles/slot_count.h"
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
 namespace vrxu {
 
-inline constexpr int kMaxSlots = 16383;
-
-// The number of slots for USED.DAT's slot count: rounded to a whole number, halves to
-// the even neighbour. Below 0 or above 16383 throws FatalError("Subscript out of range").
-int slotsFor(float slotCount);
-
 class PuzzleTable {
  public:
-  // The records of `bytes`, the file `fileName`, for the game state's `slotCount`
-  // (already known to be in range). Reading stops at the end of data, after the last
-  // slot's record, or at a record that cannot be read: that failure is thrown by
-  // requireReadable, or met when the run comes to the record.
-  PuzzleTable(FileBytes bytes, std::string fileName, float slotCount);
+  // The records of `bytes`, the file `fileName`, for the game state's `slotCount`. Reading stops at
+  // the end of data, after the last slot's record, or at a record that cannot be read: that failure
+  // is thrown by requireReadable, or met when the run comes to the record.
+  PuzzleTable(FileBytes bytes, std::string fileName, SlotCount slotCount);
 
   // Throws the failure met reading a record that a run can reach, if any.
   void requireReadable() const;
 
-  // The slot count as the game state gives it: a run compares it exactly with each
-  // record's own number, and the puzzle screen shows it.
-  float slotCount() const { return slotCount_; }
+  SlotCount slotCount() const { return slotCount_; }
   // The file as the run read it.
   const FileBytes& bytes() const { return bytes_; }
   int slots() const { return slots_; }
@@ -50,7 +42,7 @@ class PuzzleTable {
 
   // Whether the run ends after the record that carries `number`: the one whose own
   // number equals the slot count (compared exactly), whatever its place.
-  bool endsTheRun(float number) const { return number == slotCount_; }
+  bool endsTheRun(float number) const { return number == slotCount_.value(); }
 
   // Whether the run may read another record: one is left and a slot is free for it.
   bool moreToRead() const;
@@ -115,7 +107,7 @@ class PuzzleTable {
   RecordReader readerAt(std::size_t offset) const {
     return RecordReader(bytes_.view(), fileName_, facts_).at(offset);
   }
-  float slotCount_;
+  SlotCount slotCount_;
   int slots_;
   int current_ = 1;
   std::vector<Found> found_;    // record k at index k - 1

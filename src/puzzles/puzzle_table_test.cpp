@@ -31,7 +31,7 @@ std::string rec(const char* l1, const char* l2, const char* l3, const char* clue
 class Table : public ::testing::Test {
  protected:
   PuzzleTable tableOver(float slots) {
-    return PuzzleTable(readWholeFile(fs, kPuzzleFile), kPuzzleFile, slots);
+    return PuzzleTable(readWholeFile(fs, kPuzzleFile), kPuzzleFile, SlotCount::of(slots));
   }
   // ZAZADE.DAT replaced by what the table holds; its lines afterwards.
   Lines write(const PuzzleTable& table) {
@@ -162,7 +162,7 @@ TEST_F(Table, TheNextRecordAsTheRunSeesIt) {
   folder.writePuzzles({rec("", "", "", "a clue", "", "7"), rec("X", "", "", "", "", "2.5")});
   PuzzleTable table = tableOver(5);
   EXPECT_EQ(table.slots(), 5);
-  EXPECT_EQ(table.slotCount(), 5.0f);
+  EXPECT_EQ(table.slotCount().value(), 5.0f);
   ASSERT_TRUE(table.moreToRead());
   EXPECT_TRUE(table.nextIsFree());
   EXPECT_EQ(table.nextNumber(), 7.0f);
@@ -228,7 +228,7 @@ TEST_F(Table, AnUnreadableRecordIsMetWhenTheRunComesToIt) {
   }
 }
 
-TEST(SlotsFor, TheSlotCountRoundedHalvesToEven) {
+TEST(SlotCount, RoundedHalvesToEven) {
   const struct {
     float count;
     int slots;  // -1: out of range
@@ -238,9 +238,10 @@ TEST(SlotsFor, TheSlotCountRoundedHalvesToEven) {
                {16384, -1}, {3e38f, -1}};
   for (const auto& c : cases) {
     if (c.slots < 0) {
-      EXPECT_EQ(failureOf([&] { slotsFor(c.count); }), "Subscript out of range") << c.count;
+      EXPECT_EQ(failureOf([&] { SlotCount::of(c.count); }), "Subscript out of range") << c.count;
     } else {
-      EXPECT_EQ(slotsFor(c.count), c.slots) << c.count;
+      EXPECT_EQ(SlotCount::of(c.count).slots(), c.slots) << c.count;
+      EXPECT_EQ(SlotCount::of(c.count).value(), c.count);
     }
   }
 }
