@@ -4,8 +4,8 @@ anchor and the ratio, all measured in one run:
 
 - start-up to the first complete menu frame, beside GNU nano starting on a new file;
 - bytes sent per character typed into the clue field (median over 40 characters),
-  beside nano typing the same characters, also with TERM=xterm and TERM=linux (8
-  colours); a menu redraw after an ignored key, beside the first frame;
+  beside nano typing the same characters, also with TERM=xterm, linux and screen (8
+  colours) and in the C locale; a menu redraw after an ignored key, beside the first frame;
 - CPU time and wake-ups over 5 idle seconds at the menu, in a field and at each y/n
   question;
 - the add run over 16,383 slots (only the last one free: the key A to its puzzle
@@ -251,9 +251,15 @@ def main():
     row("per character typed into the clue field", typed, "B", "nano typing the same",
         anchor, "at most 10, and half of nano's")
     p.stop()
-    # The same on descriptions of 8 colours, where bright yellow is bold yellow.
-    for term in ("xterm", "linux"):
-        p = Pty([vrxu], small, env={"TERM": term})
+    # The same on descriptions of 8 colours, where bright yellow is bold yellow, and
+    # outside UTF-8 (the C locale).
+    for term, locale in (("xterm", None), ("linux", None), ("screen", None),
+                         ("xterm-256color", "C"), ("linux", "C")):
+        env = {"TERM": term}
+        if locale:
+            env["LC_ALL"] = locale
+        setting = "TERM=%s%s" % (term, ", LC_ALL=" + locale if locale else "")
+        p = Pty([vrxu], small, env=env)
         p.read_until([b"Make Selection"])
         p.quiet()
         p.send(b"a")
@@ -263,12 +269,13 @@ def main():
         p.stop()
         anchor = None
         if nano_path:
-            n = Pty([nano_path, "--ignorercfiles", "new.txt"], small, env={"TERM": term})
+            n = Pty([nano_path, "--ignorercfiles", "new.txt"], small, env=env)
             n.read_until([b"Help"])
             n.quiet()
             anchor = per_key_bytes(n, TYPED)
             n.stop()
-        row("  the same with TERM=%s" % term, typed, "B", "nano on TERM=%s" % term, anchor)
+        row("  the same with %s" % setting, typed, "B", "nano there", anchor,
+            "at most nano's")
 
     print("Idle for %d s (CPU, wake-ups)" % IDLE_SECONDS)
     # Each step: the keys, what shows that they were taken, and the wait measured there.
@@ -320,7 +327,7 @@ def main():
         floors.append(copy_floor(os.path.join(large, "ZAZADE.DAT")))
     row("A to the puzzle screen, last Enter to the menu", statistics.median(runs) * 1000, "ms",
         "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
-    row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 8 MiB")
+    row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 6 MiB")
 
     print("The save after a puzzle over %d slots (the first one free)" % SLOTS)
     records = [record(number=1)] + [record("WORD", n, "A CLUE OF SOME LENGTH", "THE RESPONSE")
@@ -348,8 +355,10 @@ def main():
         "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
 
     print("Memory at its worst: %d slots, every field at its full length" % SLOTS)
+    # The clues in lower case, so that the run's file (upper-cased) differs and is
+    # written: a rewrite of the same bytes is skipped.
     full = folder_of(SLOTS, [b'"%s","%s","%s","%s","%s",%d,""\r\n'
-                             % (b"ABCDEFGHI", b"JKLMNOPQR", b"STUVWXYZ0", b"C" * 40, b"R" * 40, n)
+                             % (b"ABCDEFGHI", b"JKLMNOPQR", b"STUVWXYZ0", b"c" * 40, b"R" * 40, n)
                              for n in range(1, SLOTS + 1)])
     size = os.path.getsize(os.path.join(full, "ZAZADE.DAT"))
     p = start_editor(vrxu, full)
@@ -366,7 +375,7 @@ def main():
     p.quiet()
     row("peak resident memory at the menu", at_menu / 1024.0, "MiB")
     row("peak resident memory, the add run over %.1f MB" % (size / 1e6),
-        p.peak_memory_kib() / 1024.0, "MiB", goal="at most 8 MiB")
+        p.peak_memory_kib() / 1024.0, "MiB", goal="at most 6 MiB")
     p.stop()
 
     for folder in folders:

@@ -28,7 +28,6 @@ void PuzzleTable::findRecords(std::size_t slots) {
       // The record's fields as readRecord takes them, only looked at: the lengths of
       // its texts, and its number.
       Found found;
-      found.start = reader.position();
       reader.startRecord();
       std::size_t lines = 0;
       bool withinLimits = true;
@@ -71,7 +70,7 @@ const PuzzleTable::Found& PuzzleTable::next() const {
 }
 
 PuzzleRecord PuzzleTable::recordAt(std::size_t index) const {
-  RecordReader reader = readerAt(found_[index].start);
+  RecordReader reader = readerAt(startOf(index));
   PuzzleRecord record;
   readRecord(reader, record);
   return record;
@@ -111,7 +110,7 @@ void PuzzleTable::readRecordOf(int slot, PuzzleRecord& record) const {
   }
   const auto index = static_cast<std::size_t>(slot - 1);
   if (index < found_.size()) {
-    RecordReader reader = readerAt(found_[index].start);
+    RecordReader reader = readerAt(startOf(index));
     readRecord(reader, record);
     return;
   }
@@ -138,8 +137,8 @@ void PuzzleTable::storeApart(int slot, PuzzleRecord values) {
 }
 
 std::pair<std::size_t, std::size_t> PuzzleTable::extentOf(int slot) const {
-  const Found& found = found_.at(static_cast<std::size_t>(slot - 1));
-  return {found.start, found.end};
+  const auto index = static_cast<std::size_t>(slot - 1);
+  return {startOf(index), found_.at(index).end};
 }
 
 void PuzzleTable::writeFile(RecordWriter& writer) const {
@@ -172,18 +171,19 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
       continue;
     }
     const Found& found = found_[index];
+    const std::size_t start = startOf(index);
     const bool stored = k < current_ || storedApart_.contains(k);
     // As read: a stored slot keeps its texts whole, one still to come is cut.
     if (found.asWritten && (stored || found.withinLimits)) {
-      if (spanEnd != found.start || spanStart == spanEnd) {
+      if (spanEnd != start || spanStart == spanEnd) {
         flushSpan();
-        spanStart = found.start;
+        spanStart = start;
       }
       spanEnd = found.end;
       continue;
     }
     flushSpan();
-    if (reader.position() != found.start) reader = readerAt(found.start);
+    if (reader.position() != start) reader = readerAt(start);
     readRecord(reader, record);
     if (!stored) cutToLimits(record);
     writeRecord(writer, record);

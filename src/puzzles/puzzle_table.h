@@ -87,8 +87,9 @@ class PuzzleTable {
  private:
   // Where a record lies in the bytes, and what the run needs of it without reading
   // its texts again.
+  // Records lie one after the other: each starts where the one before it ends (the
+  // first at 0), so only the ends are kept.
   struct Found {
-    std::size_t start = 0;
     std::size_t end = 0;
     float number = 0;
     bool free = false;
@@ -98,6 +99,7 @@ class PuzzleTable {
   void findRecords(std::size_t slots);
   PuzzleRecord recordAt(std::size_t index) const;
   const Found& next() const;
+  std::size_t startOf(std::size_t index) const { return index == 0 ? 0 : found_[index - 1].end; }
 
   FileBytes bytes_;
   // What readers of bytes_ need to know: they are made when needed, from offsets, so

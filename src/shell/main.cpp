@@ -12,12 +12,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -104,11 +105,36 @@ std::optional<std::string> readTable(const std::string& name, std::string& why) 
   return bytes;
 }
 
+// Output of the batch options onto a stdio stream. The standard C++ streams are never
+// set up (nothing includes <iostream>): their set-up at start, which every run would
+// pay, is most of the editor's memory before it reads a file.
+class StdioBuffer : public std::streambuf {
+ public:
+  explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return std::fputc(traits_type::to_char_type(c), file_) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file_));
+  }
+  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+
+ private:
+  std::FILE* file_;
+};
+
 // A batch option, to its status. What it writes is written out and checked: output
 // that cannot be written is a failure (a closed pipe ends the program quietly, as
 // SIGPIPE does by default).
 int runBatch(const vrxu::Options& options) {
   vrxu::SystemFileSystem fs;
+  StdioBuffer outBuffer(stdout);
+  StdioBuffer errBuffer(stderr);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
   int status = vrxu::kStatusDone;
   try {
     switch (options.action) {
@@ -119,10 +145,10 @@ int runBatch(const vrxu::Options& options) {
         std::printf("vrxu %s\n", VRXU_VERSION);
         break;
       case vrxu::Action::kCheck:
-        status = vrxu::checkGameFolder(fs, std::cout, std::cerr);
+        status = vrxu::checkGameFolder(fs, out, err);
         break;
       case vrxu::Action::kList:
-        status = vrxu::listPuzzles(fs, options.all, terminalCharset(), std::cout, std::cerr);
+        status = vrxu::listPuzzles(fs, options.all, terminalCharset(), out, err);
         break;
       case vrxu::Action::kImport: {
         std::string why;
@@ -136,7 +162,7 @@ int runBatch(const vrxu::Options& options) {
         request.tableName = options.importFile == "-" ? "(standard input)" : options.importFile;
         request.charset = terminalCharset();
         request.dryRun = options.dryRun;
-        status = vrxu::importPuzzles(fs, request, std::cout, std::cerr);
+        status = vrxu::importPuzzles(fs, request, out, err);
         break;
       }
       case vrxu::Action::kEdit:
@@ -146,8 +172,8 @@ int runBatch(const vrxu::Options& options) {
     std::fprintf(stderr, "vrxu: %s\n", vrxu::messages::kOutOfMemory);
     return vrxu::kStatusUnreadable;
   }
-  std::cout.flush();
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+  out.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !out) {
     std::fprintf(stderr, "vrxu: write error: %s\n", std::strerror(errno));
     return vrxu::kStatusUnreadable;
   }
