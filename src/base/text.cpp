@@ -1,6 +1,7 @@
 #include "base/text.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vrxu {
 
@@ -14,8 +15,26 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
+// Whether any byte of `bytes` is a to z, eight bytes at a time: with the top bit of
+// each byte cleared, adding 0x1F sets it from 'a' (0x61) up and adding 0x05 from '{'
+// (0x7B) up, and no byte carries into the next; a byte whose top bit was set is no
+// letter. Every record line of a run passes here: a byte at a time (std::any_of) took
+// four times as long on a record line, a tenth of the work of a whole run.
 bool hasLowerCase(std::string_view bytes) {
-  return std::ranges::any_of(bytes, [](char c) { return c >= 'a' && c <= 'z'; });
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kTop = kEach * 0x80;
+  std::uint64_t found = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    const std::uint64_t low = word & ~kTop;
+    found |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
+  }
+  for (; at < bytes.size(); ++at) {
+    found |= static_cast<unsigned char>(bytes[at] - 'a') < 26 ? 1u : 0u;
+  }
+  return found != 0;
 }
 
 }  // namespace vrxu

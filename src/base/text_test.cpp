@@ -1,0 +1,36 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vrxu {
+namespace {
+
+// Every byte value at every place of texts of 0 to 17 bytes (two words and a tail),
+// among neighbours that are no letters: found exactly where it is a to z.
+TEST(Text, HasLowerCaseFindsEveryLowerCaseLetterAndNothingElse) {
+  for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int value = 0; value < 256; ++value) {
+        for (const char around : {'A', '\x80', '\xFF', '@', '{', '`'}) {
+          std::string text(length, around);
+          text[at] = static_cast<char>(value);
+          const bool expected = value >= 'a' && value <= 'z';
+          ASSERT_EQ(hasLowerCase(text), expected)
+              << "byte " << value << " at " << at << " of " << length << " among "
+              << static_cast<int>(static_cast<unsigned char>(around));
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(hasLowerCase(""));
+}
+
+TEST(Text, CaseChangesOnlyTheLettersAToZ) {
+  EXPECT_EQ(upperCase("abc xyz {}`@ \xE1"), "ABC XYZ {}`@ \xE1");
+  EXPECT_EQ(lowerCase("ABC XYZ [] @ \xC1"), "abc xyz [] @ \xC1");
+}
+
+}  // namespace
+}  // namespace vrxu
