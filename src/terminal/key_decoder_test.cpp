@@ -527,11 +527,16 @@ TEST(TerminalKeys, ASequenceWhoseBytesComeApartIsNoText) {
   usleep(150 * 1000);
   probe.send("[A");
   probe.send("x");
-  std::vector<std::string> got = probe.linesUntilQuiet(400);
-  EXPECT_EQ(got.back(), hex("x"));
-  for (const std::string& line : got) {
+  // Up to the x, however slowly the keys come: only keys, never the sequence's bytes
+  // as text.
+  std::vector<std::string> got;
+  while (got.empty() || got.back() != hex("x")) {
+    const std::string line = probe.nextLine();
+    ASSERT_FALSE(line.empty()) << "no x after " << got.size() << " keys";
     EXPECT_TRUE(line == hex("x") || line == hex("") || line == hex(extended(72))) << line;
+    got.push_back(line);
   }
+  EXPECT_EQ(probe.linesUntilQuiet(100), std::vector<std::string>{});
 }
 
 TEST(TerminalKeys, TheUsersEscapeDelayIsKept) {
