@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "base/code_page.h"
+#include "base/utf8.h"
 
 namespace vrxu {
 
@@ -44,34 +45,17 @@ std::optional<unsigned char> byteOf(char32_t character) {
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at++]);
   if (lead < 0x80) return lead;
-  int following = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    following = 1;
-    value = lead & 0x1F;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    following = 2;
-    value = lead & 0x0F;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    following = 3;
-    value = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < following; ++i) {
+  const std::optional<Utf8Lead> start = utf8Lead(lead);
+  if (!start) return std::nullopt;
+  char32_t value = start->value;
+  for (int i = 0; i < start->following; ++i) {
     if (at >= text.size()) return std::nullopt;
     const auto next = static_cast<unsigned char>(text[at]);
-    if (next < 0x80 || next > 0xBF) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
+    if (!isUtf8Continuation(next)) return std::nullopt;
+    value = withUtf8Continuation(value, next);
     ++at;
   }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return std::nullopt;
-  }
+  if (!isUtf8Character(value, start->least)) return std::nullopt;
   return value;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/code_page.h"
+#include "base/utf8.h"
 #include "console/keys.h"
 
 namespace vrxu {
@@ -208,34 +209,19 @@ std::string characterKey(int c) {
 // no character: a byte that cannot start a sequence, a sequence broken off, a form
 // that is too long, a surrogate or a value beyond Unicode.
 int utf8Character(int lead, InputReader& reader, const KeyCodeTable& table) {
-  int following = 0;
-  int value = 0;
-  int least = 0;  // the smallest value a sequence of this length may carry
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    following = 1;
-    value = lead & 0x1F;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    following = 2;
-    value = lead & 0x0F;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    following = 3;
-    value = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return -1;
-  }
-  for (int i = 0; i < following; ++i) {
+  const std::optional<Utf8Lead> start = utf8Lead(static_cast<unsigned>(lead));
+  if (!start) return -1;
+  char32_t value = start->value;
+  for (int i = 0; i < start->following; ++i) {
     const Input next = reader.read(table.escapeDelayMs);
-    if (next.kind != Input::Kind::kByte || next.value < 0x80 || next.value > 0xBF) {
+    if (next.kind != Input::Kind::kByte || !isUtf8Continuation(static_cast<unsigned>(next.value))) {
       if (!next.none()) reader.unread(next);  // read again as the key it is
       return -1;
     }
-    value = (value << 6) | (next.value & 0x3F);
+    value = withUtf8Continuation(value, static_cast<unsigned>(next.value));
   }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
-  return value;
+  if (!isUtf8Character(value, start->least)) return -1;
+  return static_cast<int>(value);
 }
 
 }  // namespace
