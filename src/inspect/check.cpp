@@ -12,6 +12,7 @@
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "base/text.h"
+#include "inspect/findings.h"
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_files.h"
@@ -55,26 +56,6 @@ std::string listed(const std::vector<std::string>& names) {
   }
   return text;
 }
-
-// The findings of one file, each a line FILE:LINE: weight: what.
-class Findings {
- public:
-  Findings(std::ostream& out, std::string file) : out_(out), file_(std::move(file)) {}
-  void error(int line, const std::string& what) { add(line, "error", what); }
-  void warning(int line, const std::string& what) { add(line, "warning", what); }
-  void note(int line, const std::string& what) { add(line, "note", what); }
-  int count() const { return count_; }
-
- private:
-  void add(int line, const char* weight, const std::string& what) {
-    out_ << file_ << ':' << line << ": " << weight << ": " << what << '\n';
-    ++count_;
-  }
-
-  std::ostream& out_;
-  std::string file_;
-  int count_ = 0;
-};
 
 // A failure as a finding tells it: the message, and what the screen leaves out.
 std::string told(const FatalError& error) {

@@ -11,6 +11,7 @@
 
 #include "base/fatal_error.h"
 #include "base/text.h"
+#include "inspect/findings.h"
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
@@ -30,22 +31,6 @@ struct Row {
   std::optional<int> named;                          // the slot it names; none: the next free one
   int slot = 0;                                      // the slot it goes to; 0: none is free
   std::array<std::string_view, kRecordTexts> texts;  // in a record's order, as code page 437
-};
-
-// Every finding of the table, each a line FILE:LINE: error: what.
-class Findings {
- public:
-  Findings(std::ostream& out, std::string table) : out_(out), table_(std::move(table)) {}
-  void error(int line, const std::string& what) {
-    out_ << table_ << ':' << line << ": error: " << what << '\n';
-    ++count_;
-  }
-  int count() const { return count_; }
-
- private:
-  std::ostream& out_;
-  std::string table_;
-  int count_ = 0;
 };
 
 // The parts of `text` between the separators.
@@ -262,7 +247,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     return kStatusUnreadable;
   }
 
-  // The files as a run finds them.
+  // The files as a run finds them: openPuzzleRun's steps, apart, as a file that cannot
+  // be read and one that cannot be replaced end with different statuses.
   std::optional<PuzzleTable> table;
   try {
     const GameState state = loadGameState(fs);
