@@ -129,12 +129,15 @@ void SafeWriter::write(const char* bytes, std::size_t size) {
       return;
     }
   }
-  if (deferred_) {
-    deferred_ = false;
-    if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
-  }
+  endDeferral();
   written_ += size;
   writeOut(bytes, size);
+}
+
+void SafeWriter::endDeferral() {
+  if (!deferred_) return;
+  deferred_ = false;
+  if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
 }
 
 void SafeWriter::writeOut(const char* bytes, std::size_t size) {
@@ -163,10 +166,7 @@ bool SafeWriter::commit() {
     temp_.discard();  // the file stays as it stands, and so does its backup
     return false;
   }
-  if (deferred_) {
-    deferred_ = false;
-    if (asRead_ != nullptr) writeOut(asRead_->view().data(), written_);
-  }
+  endDeferral();
   if (fs_.fsync(temp_.file.get()) != 0) fail(errno, false);
   if (!temp_.file.close()) fail(errno, false);
   if (!backupName_.empty() && targetExists_) makeBackup();

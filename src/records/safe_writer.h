@@ -75,6 +75,7 @@ class SafeWriter {
   [[noreturn]] void fail(int error, bool opening);
   [[noreturn]] void failBackup(int error, const std::string& backup);
   void writeOut(const char* bytes, std::size_t size);
+  void endDeferral();  // the bytes held back so far (the version read's) go out after all
   bool sameAsRead() const;
   void makeBackup();
   bool copyInto(int fd, int& error);
