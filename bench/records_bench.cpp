@@ -131,9 +131,9 @@ BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
 // The floor: read the bytes, write them to a temporary file, fsync, rename, fsync
 // the folder. One read into a buffer of the file's size, kept from one copy to the
 // next (as the run keeps its table), so that the floor pays no page faults either.
-void minimalCopy() {
-  const std::string name = folder().path + "/ZAZADE.DAT";
-  const std::string temp = folder().path + "/.copy";
+void minimalCopy(const std::string& path) {
+  const std::string name = path + "/ZAZADE.DAT";
+  const std::string temp = path + "/.copy";
   static std::vector<char> bytes;
   const int in = ::open(name.c_str(), O_RDONLY);
   struct stat info;
@@ -146,13 +146,13 @@ void minimalCopy() {
   ::fsync(out);
   ::close(out);
   ::rename(temp.c_str(), name.c_str());
-  const int dir = ::open(folder().path.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
   ::fsync(dir);
   ::close(dir);
 }
 
 void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
-  for (auto _ : state) minimalCopy();
+  for (auto _ : state) minimalCopy(folder().path);
 }
 BENCHMARK(BM_MinimalCopyWithFlushAndRename)->Unit(benchmark::kMillisecond);
 
@@ -251,23 +251,6 @@ void printBatchOptionsBesideFloors() {
   const std::string here = std::filesystem::current_path();
   if (::chdir(full.path.c_str()) != 0) std::abort();
   vrxu::SystemFileSystem disk;
-  const auto copy = [&full] {
-    const std::string name = full.path + "/ZAZADE.DAT";
-    const std::string temp = full.path + "/.copy";
-    std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(name)));
-    const int in = ::open(name.c_str(), O_RDONLY);
-    if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    ::close(in);
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      std::abort();
-    ::fsync(out);
-    ::close(out);
-    ::rename(temp.c_str(), name.c_str());
-    const int dir = ::open(full.path.c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dir);
-    ::close(dir);
-  };
   printBeside(
       "Import of 16,383 full-length rows", "the copy floor", 2,
       [&](int k) {
@@ -278,7 +261,7 @@ void printBatchOptionsBesideFloors() {
         request.tableName = "table";
         if (vrxu::importPuzzles(disk, request, out, err) != 0) std::abort();
       },
-      copy);
+      [&full] { minimalCopy(full.path); });
   const auto readWhole = [&disk] {
     benchmark::DoNotOptimize(vrxu::readWholeFile(disk, "ZAZADE.DAT").size);
   };
@@ -323,35 +306,12 @@ void printBatchOptionsBesideFloors() {
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
-// The run beside the floor in alternating pairs, so that both meet the same disk and
-// the same load on the machine: the median of each and of the pairs' ratios.
+// The run beside the copy floor of the same file.
 void printRunBesideFloor() {
-  constexpr int kPairs = 41;
-  using Clock = std::chrono::steady_clock;
-  const auto millis = [](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  };
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   vrxu::SystemFileSystem disk;
-  runOverPuzzleFile(disk);
-  std::vector<double> runs, floors, ratios;
-  for (int k = 0; k < kPairs; ++k) {
-    const Clock::time_point start = Clock::now();
-    runOverPuzzleFile(disk);
-    const Clock::time_point between = Clock::now();
-    minimalCopy();
-    const Clock::time_point end = Clock::now();
-    runs.push_back(millis(between - start));
-    floors.push_back(millis(end - between));
-    ratios.push_back(runs.back() / floors.back());
-  }
-  std::printf(
-      "\nRun over the puzzle file beside the copy floor, %d alternating pairs:\n"
-      "  run %.2f ms, floor %.2f ms (medians); ratio %.2f (median of the pairs), goal 2\n",
-      kPairs, median(runs), median(floors), median(ratios));
+  printBeside(
+      "Run over the puzzle file", "the copy floor", 2, [&](int) { runOverPuzzleFile(disk); },
+      [] { minimalCopy(folder().path); });
 }
 
 }  // namespace
