@@ -360,6 +360,13 @@ class Journey(unittest.TestCase):
         t.wait_for(is_menu, "the main menu")
         return t
 
+    def clear_all(self, t, shown="the menu after clearing"):
+        """C and y at the menu, and the menu again once the puzzles are erased."""
+        t.keys("c")
+        t.wait_text("Erase all user puzzles?  y/n")
+        t.keys("y")
+        t.wait_for(is_menu, shown)
+
     def type_fields(self, t, *fields):
         """Each field's text followed by Enter; None presses Enter alone."""
         for text in fields:
