@@ -9,6 +9,8 @@
 namespace vrxu {
 
 std::string upperCase(std::string text);  // a-z to A-Z, nothing else
+// The same for the bytes of `from`, written at `to` (which may be from's own bytes).
+void upperCaseInto(std::string_view from, char* to);
 constexpr char upperCaseOf(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -27,6 +27,28 @@ TEST(Text, HasLowerCaseFindsEveryLowerCaseLetterAndNothingElse) {
   EXPECT_FALSE(hasLowerCase(""));
 }
 
+// Upper case goes eight bytes at a time: each letter is changed, and nothing else,
+// wherever it falls.
+TEST(Text, UpperCaseChangesEveryLetterWhereverItFalls) {
+  for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int value = 0; value < 256; ++value) {
+        for (const char around : {'a', 'z', '\x80', '\xFF', '@', '{', '`'}) {
+          std::string text(length, around);
+          text[at] = static_cast<char>(value);
+          std::string expected = text;
+          for (char& c : expected) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+          }
+          ASSERT_EQ(upperCase(text), expected)
+              << "byte " << value << " at " << at << " of " << length << " among "
+              << static_cast<int>(static_cast<unsigned char>(around));
+        }
+      }
+    }
+  }
+}
+
 TEST(Text, CaseChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(upperCase("abc xyz {}`@ \xE1"), "ABC XYZ {}`@ \xE1");
   EXPECT_EQ(lowerCase("ABC XYZ [] @ \xC1"), "abc xyz [] @ \xC1");

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,12 +27,20 @@ namespace vrxu {
 
 namespace {
 
+// A row of the table: where its texts lie, and the slot it goes to.
 struct Row {
-  int line = 0;                                      // in the table
-  std::optional<int> named;                          // the slot it names; none: the next free one
-  int slot = 0;                                      // the slot it goes to; 0: none is free
-  std::array<std::string_view, kRecordTexts> texts;  // in a record's order, as code page 437
+  std::size_t start = 0;  // of its line in the table
+  // Where its texts start in the line, and one past the line's end: text k ends just
+  // before text k + 1 starts.
+  std::array<std::uint32_t, kRecordTexts + 1> starts{};
+  int line = 0;       // in the table
+  int named = 0;      // the slot it names; 0: none, the next free one
+  int slot = 0;       // the slot it goes to; 0: none is free
+  bool plain = true;  // whether every text is plain ASCII, as it stands in code page 437
 };
+
+// A row's texts are found in it by 32-bit offsets.
+constexpr std::size_t kLongestRow = std::numeric_limits<std::uint32_t>::max();
 
 // The parts of `text` between the separators.
 template <std::size_t kMost>
@@ -55,11 +64,10 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The slot a number field names, 1 to `slots`; nothing for an empty field.
-std::optional<int> slotNamed(std::string_view field, int slots, int line, Findings& findings,
-                             bool& sound) {
+// The slot a number field names, 1 to `slots`; 0 for an empty field.
+int slotNamed(std::string_view field, int slots, int line, Findings& findings, bool& sound) {
   const std::string_view digits = trimmed(field);
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return 0;
   long value = 0;
   bool whole = digits.size() <= 6;
   for (const char c : digits) {
@@ -71,30 +79,36 @@ std::optional<int> slotNamed(std::string_view field, int slots, int line, Findin
                              "\" is not a whole number from 1 to " + std::to_string(slots) +
                              ", the slot count");
     sound = false;
-    return std::nullopt;
+    return 0;
   }
   return static_cast<int>(value);
 }
 
 // The rows of the table: one puzzle a line, six fields separated by tabs. The line of
-// column names, empty lines and lines that start with # are no rows. The texts are
-// views of the table, or of `converted` where the character set makes other bytes.
-std::vector<Row> rowsOf(const ImportRequest& request, int slots, std::deque<std::string>& converted,
-                        Findings& findings) {
+// column names, empty lines and lines that start with # are no rows. A row with a
+// finding is left out.
+std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findings) {
   const std::string_view table = request.table;
   std::vector<Row> rows;
-  rows.reserve(static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')) + 1);
   int line = 0;
+  std::array<std::string_view, kTableFields> fields;
+  std::string problem;
   for (std::size_t from = 0; from < table.size();) {
-    std::size_t end = table.find('\n', from);
-    if (end == std::string_view::npos) end = table.size();
+    const void* found = std::memchr(table.data() + from, '\n', table.size() - from);
+    const std::size_t end =
+        found == nullptr ? table.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - table.data());
     std::string_view text = table.substr(from, end - from);
+    const std::size_t start = from;
     from = end + 1;
     ++line;
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (text == kTableHeader || text.starts_with('#')) continue;
     if (text.find_first_not_of('\t') == std::string_view::npos) continue;  // an empty row
-    std::array<std::string_view, kTableFields> fields;
+    if (text.size() >= kLongestRow) {
+      findings.error(line, "the row is 4 GiB long or longer");
+      continue;
+    }
     const std::size_t count = split(text, '\t', fields);
     if (count != kTableFields) {
       findings.error(line, std::to_string(count) +
@@ -102,30 +116,46 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, std::deque<std:
                                "separated by tabs)");
       continue;
     }
-    Row row;
-    row.line = line;
     bool sound = true;
+    Row row;
+    row.start = start;
+    row.line = line;
     row.named = slotNamed(fields[0], slots, line, findings, sound);
-    row.slot = row.named.value_or(0);
-    for (std::size_t k = 0; k < row.texts.size(); ++k) {
-      if (isPlainAscii(fields[k + 1])) {  // as it stands
-        row.texts[k] = fields[k + 1];
-        continue;
-      }
-      std::string problem;
-      std::optional<std::string> bytes = storedText(fields[k + 1], request.charset, problem);
-      if (!bytes) {
+    row.slot = row.named;
+    row.plain = isPlainAsciiRow(text);
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      const std::string_view field = fields[k + 1];
+      row.starts[k] = static_cast<std::uint32_t>(field.data() - text.data());
+      if (row.plain || isPlainAscii(field)) continue;
+      if (!storedText(field, request.charset, problem)) {
         findings.error(line, std::string(kTextNames[k]) + " holds " + problem);
         sound = false;
-      } else if (*bytes == fields[k + 1]) {
-        row.texts[k] = fields[k + 1];
-      } else {
-        row.texts[k] = converted.emplace_back(std::move(*bytes));
       }
     }
+    row.starts[kRecordTexts] = static_cast<std::uint32_t>(text.size() + 1);
     if (sound) rows.push_back(row);
   }
   return rows;
+}
+
+// The texts of a row, in a record's order, as code page 437: views of the table, or of
+// `converted` where the character set makes other bytes.
+RecordTexts textsOf(const Row& row, const ImportRequest& request,
+                    std::array<std::string, kRecordTexts>& converted) {
+  RecordTexts texts;
+  std::string problem;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::size_t from = row.starts[k];
+    const std::string_view field =
+        request.table.substr(row.start + from, row.starts[k + 1] - 1 - from);
+    if (row.plain || isPlainAscii(field)) {  // as it stands
+      texts[k] = field;
+      continue;
+    }
+    converted[k] = storedText(field, request.charset, problem).value_or(std::string());
+    texts[k] = converted[k];
+  }
+  return texts;
 }
 
 // A byte as a finding shows it: between quotes, as the table shows it.
@@ -133,36 +163,55 @@ std::string shown(char byte, Charset charset) {
   return "\"" + shownText(std::string(1, byte), charset) + "\"";
 }
 
-// What a row makes of one text of a slot that holds `held`, into `text`: the text as
-// it stands where it is what the slot holds, byte for byte; otherwise the text as the
+// Whether each byte, once in upper case, may stand in a puzzle line, or in a clue or a
+// response.
+constexpr std::array<bool, 256> kFitsLine = kAllowedByByte;
+constexpr std::array<bool, 256> kFitsText = [] {
+  std::array<bool, 256> fits{};
+  for (int b = 0; b < 256; ++b)
+    fits[static_cast<std::size_t>(b)] = mayStandInText(static_cast<std::uint8_t>(b));
+  return fits;
+}();
+
+// Storage for what a row makes of a slot's texts, kept from one row to the next.
+struct TypedText {
+  std::string typed;    // trimmed, in upper case
+  std::string centred;  // a puzzle line placed in nine columns
+};
+
+// What a row makes of one text of a slot that holds `held`, as `text`: the text as it
+// stands where it is what the slot holds, byte for byte; otherwise the text as the
 // puzzle screen takes typing (trimmed, in upper case, at most 9 or 40 characters of
-// those a line or a text may hold, a line centred in nine columns). False where the
-// text cannot be typed so, with a finding.
-bool textFor(std::string_view given, const std::string& held, std::string& text, std::size_t k,
-             Charset charset, int line, Findings& findings) {
+// those a line or a text may hold, a line centred in nine columns), in `storage`.
+// `plain`: the text is plain ASCII. False where the text cannot be typed so, with a finding.
+bool textFor(std::string_view given, bool plain, std::string_view held, std::string_view& text,
+             TypedText& storage, std::size_t k, Charset charset, int line, Findings& findings) {
   if (given == held) {
     text = held;
     return true;
   }
   const bool isLine = k < kPuzzleLines;
+  const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
   const std::string_view kept = trimmed(given);
   const std::size_t limit = lengthLimitOf(k);
-  // In one pass: the upper-case form, and whether each character may stand there.
-  text.resize(kept.size());
+  // The upper-case form, and whether each character may stand there: of plain ASCII,
+  // a clue or a response refuses only the double quote.
+  std::string& typed = storage.typed;
+  typed.resize(kept.size());
+  upperCaseInto(kept, typed.data());
   bool allowed = true;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    const char c = upperCaseOf(kept[i]);
-    text[i] = c;
-    allowed =
-        allowed && (isLine ? isAllowedCharacter(c) : mayStandInText(static_cast<std::uint8_t>(c)));
+  if (plain && !isLine) {
+    allowed = typed.find('"') == std::string::npos;
+  } else {
+    for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
   }
   bool sound = true;
   if (!allowed) {
     std::string refused;
-    for (const char c : text) {
-      const bool fits =
-          isLine ? isAllowedCharacter(c) : mayStandInText(static_cast<std::uint8_t>(c));
-      if (!fits && refused.find(c) == std::string::npos) refused += c;
+    for (const char c : typed) {
+      if (!fits[static_cast<unsigned char>(c)] && refused.find(c) == std::string::npos) {
+        refused += c;
+      }
     }
     for (const char c : refused) {
       findings.error(line, std::string(kTextNames[k]) + " holds " + shown(c, charset) + ", which " +
@@ -171,12 +220,17 @@ bool textFor(std::string_view given, const std::string& held, std::string& text,
     }
     sound = false;
   }
-  if (text.size() > limit) {
-    findings.error(line, std::string(kTextNames[k]) + " is " + std::to_string(text.size()) +
+  if (typed.size() > limit) {
+    findings.error(line, std::string(kTextNames[k]) + " is " + std::to_string(typed.size()) +
                              " characters, more than " + std::to_string(limit));
     sound = false;
   }
-  if (sound && isLine && !text.empty()) text = centreLine(text);
+  if (sound && isLine && !typed.empty()) {
+    centreLine(typed, storage.centred);
+    text = storage.centred;
+  } else {
+    text = typed;
+  }
   return sound;
 }
 
@@ -219,7 +273,9 @@ std::string summaryOf(Changes changes, bool dryRun) {
   std::string text;
   for (const Part& part : parts) {
     if (part.slots.empty()) continue;
-    std::sort(part.slots.begin(), part.slots.end());
+    if (!std::is_sorted(part.slots.begin(), part.slots.end())) {  // rows mostly come in order
+      std::sort(part.slots.begin(), part.slots.end());
+    }
     const bool first = text.empty();
     const bool one = part.slots.size() == 1;
     if (!first) text += ", ";
@@ -266,17 +322,16 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   }
 
   Findings findings(out, request.tableName);
-  std::deque<std::string> converted;
-  std::vector<Row> rows = rowsOf(request, table->slots(), converted, findings);
+  std::vector<Row> rows = rowsOf(request, table->slots(), findings);
 
   // Each row's slot: the one it names, else the next free one that no row names, in
   // slot order.
   std::vector<int> namedAt(static_cast<std::size_t>(table->slots()) + 1, 0);  // by slot: line
   for (const Row& row : rows) {
-    if (!row.named) continue;
-    int& at = namedAt[static_cast<std::size_t>(*row.named)];
+    if (row.named == 0) continue;
+    int& at = namedAt[static_cast<std::size_t>(row.named)];
     if (at != 0) {
-      findings.error(row.line, "slot " + std::to_string(*row.named) + " is named twice (line " +
+      findings.error(row.line, "slot " + std::to_string(row.named) + " is named twice (line " +
                                    std::to_string(at) + " names it too)");
     } else {
       at = row.line;
@@ -284,7 +339,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   }
   std::vector<Row*> unnamed;
   for (Row& row : rows) {
-    if (!row.named) unnamed.push_back(&row);
+    if (row.named == 0) unnamed.push_back(&row);
   }
   std::size_t free = 0;
   for (int slot = 1; slot <= table->slots(); ++slot) {
@@ -302,38 +357,42 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   // when no row has a finding.
   Changes changes;
   table->reserveApart(rows.size());
-  PuzzleRecord held;
-  PuzzleRecord values;
+  RecordTexts heldTexts;
+  float number = 0;
+  std::array<std::string, kRecordTexts> heldStorage;
+  std::array<std::string, kRecordTexts> converted;
+  std::array<TypedText, kRecordTexts> typed;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
-    table->readRecordOf(row.slot, held);
-    values.number = held.number;
-    const auto heldTexts = textsOf(std::as_const(held));
-    const auto texts = textsOf(values);
+    table->readTextsOf(row.slot, heldTexts, number, heldStorage);
+    const RecordTexts given = textsOf(row, request, converted);
+    RecordTexts texts;
     bool sound = true;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      sound =
-          textFor(row.texts[k], *heldTexts[k], *texts[k], k, request.charset, row.line, findings) &&
-          sound;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      sound = textFor(given[k], row.plain, heldTexts[k], texts[k], typed[k], k, request.charset,
+                      row.line, findings) &&
+              sound;
     }
     if (!sound) continue;
-    if (!row.named && isEmpty(values)) {
+    const bool wasFree = heldTexts[0].empty() && heldTexts[1].empty() && heldTexts[2].empty();
+    const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
+    if (row.named == 0 && isFree) {
       findings.error(row.line,
                      "a row without a number adds a puzzle, but its three lines are empty");
       continue;
     }
-    if (values == held) {
+    if (texts == heldTexts) {
       table->keepApart(row.slot);  // kept whole
       continue;
     }
-    if (isEmpty(held) && !isEmpty(values)) {
+    if (wasFree && !isFree) {
       changes.added.push_back(row.slot);
-    } else if (!isEmpty(held) && isEmpty(values)) {
+    } else if (!wasFree && isFree) {
       changes.freed.push_back(row.slot);
     } else {
       changes.changed.push_back(row.slot);
     }
-    table->storeApart(row.slot, std::move(values));
+    table->storeApart(row.slot, texts, number);
   }
   if (findings.count() > 0) return kStatusFindings;
 

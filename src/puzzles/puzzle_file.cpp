@@ -1,5 +1,7 @@
 #include "puzzles/puzzle_file.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "base/fatal_error.h"
@@ -42,11 +44,30 @@ void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras
   }
 }
 
+namespace {
+
+// `use` given the fields of the record line of `texts` and `number`: every record is
+// written so, whether at once or kept to be written later.
+template <typename Use>
+void withFieldsOf(const RecordTexts& texts, float number, Use use) {
+  use({texts[0], texts[1], texts[2], texts[3], texts[4], number, std::string_view()});
+}
+
+}  // namespace
+
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record) {
-  const auto texts = textsOf(record);
-  writer.writeRecord(
-      {*texts[0], *texts[1], *texts[2], *texts[3], *texts[4], record.number, std::string_view()},
-      TextCase::kUpper);
+  withFieldsOf(viewsOf(record), record.number,
+               [&](std::initializer_list<RecordWriter::Item> fields) {
+                 writer.writeRecord(fields, TextCase::kUpper);
+               });
+}
+
+void appendRecord(std::string& lines, const RecordTexts& texts, float number) {
+  withFieldsOf(texts, number, [&](std::initializer_list<RecordWriter::Item> fields) {
+    const std::size_t at = lines.size();
+    lines.resize(at + RecordWriter::roomFor(fields));
+    lines.resize(at + RecordWriter::buildRecord(lines.data() + at, fields, TextCase::kUpper));
+  });
 }
 
 void writeBlankRecord(RecordWriter& writer, int slot) {

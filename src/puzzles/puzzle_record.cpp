@@ -1,16 +1,22 @@
 #include "puzzles/puzzle_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vrxu {
 
 std::string centreLine(std::string_view text) {
+  std::string line;
+  centreLine(text, line);
+  return line;
+}
+
+void centreLine(std::string_view text, std::string& line) {
   static constexpr std::size_t kLeading[kLineLength + 1] = {0, 4, 3, 3, 3, 2, 2, 1, 1, 0};
-  std::string line(kLineLength, ' ');
   const std::size_t leading = text.size() <= kLineLength ? kLeading[text.size()] : 0;
   const std::size_t length = std::min(text.size(), kLineLength - leading);
-  line.replace(leading, length, text.substr(0, length));
-  return line;
+  line.assign(kLineLength, ' ');
+  if (length > 0) std::memcpy(line.data() + leading, text.data(), length);
 }
 
 void cutToLimits(PuzzleRecord& record) {

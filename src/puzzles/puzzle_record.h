@@ -42,6 +42,11 @@ inline std::array<std::string*, kRecordTexts> textsOf(PuzzleRecord& record) {
 inline std::array<const std::string*, kRecordTexts> textsOf(const PuzzleRecord& record) {
   return {&record.line1, &record.line2, &record.line3, &record.clue, &record.response};
 }
+// The five texts of a record as views, in the same order.
+using RecordTexts = std::array<std::string_view, kRecordTexts>;
+inline RecordTexts viewsOf(const PuzzleRecord& record) {
+  return {record.line1, record.line2, record.line3, record.clue, record.response};
+}
 // The longest text the editor keeps in the k-th field (from 0).
 inline constexpr std::size_t lengthLimitOf(std::size_t k) {
   return k < kPuzzleLines ? kLineLength : kTextLength;
@@ -57,6 +62,7 @@ inline bool isEmpty(const PuzzleRecord& record) {
 // stored: the leading blanks for each length are 4, 3, 3, 3, 2, 2, 1, 1, 0 (no single
 // formula); any other length gets none.
 std::string centreLine(std::string_view text);
+void centreLine(std::string_view text, std::string& line);  // the same, into `line`
 
 // Cuts the record's lines to kLineLength characters and its clue and response to
 // kTextLength; a shorter text stays as it is.

@@ -1,6 +1,7 @@
 #include "puzzles/puzzle_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -93,7 +94,7 @@ void PuzzleTable::storeAsRead() {
 bool PuzzleTable::store(PuzzleRecord values) {
   const PuzzleRecord read = nextRecord();
   const bool changed = values != read;
-  if (changed) storeApart(current_, std::move(values));
+  if (changed) storeApart(current_, values);
   ++current_;
   return changed;
 }
@@ -119,6 +120,34 @@ void PuzzleTable::readRecordOf(int slot, PuzzleRecord& record) const {
   record.number = static_cast<float>(slot);
 }
 
+void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
+                              std::array<std::string, kRecordTexts>& storage) const {
+  if (slot < 1 || slot > slots_) {
+    throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
+  }
+  const auto index = static_cast<std::size_t>(slot - 1);
+  if (index >= found_.size()) {
+    if (failure_) std::rethrow_exception(failure_);
+    texts = RecordTexts{};  // a slot the file does not reach: a blank record
+    number = static_cast<float>(slot);
+    return;
+  }
+  const std::string_view bytes = bytes_.view();
+  const std::less<const char*> before;
+  RecordReader reader = readerAt(startOf(index));
+  reader.startRecord();
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::string_view text = reader.readTextView();
+    if (before(text.data(), bytes.data()) || before(bytes.data() + bytes.size(), text.data())) {
+      storage[k].assign(text);  // gathered by the reader: it lasts until its next read
+      texts[k] = storage[k];
+    } else {
+      texts[k] = text;
+    }
+  }
+  number = reader.readNumber();
+}
+
 bool PuzzleTable::isFree(int slot) const {
   const auto index = static_cast<std::size_t>(slot - 1);
   if (index < found_.size()) return found_[index].free;
@@ -126,14 +155,37 @@ bool PuzzleTable::isFree(int slot) const {
   return true;  // a blank record
 }
 
-void PuzzleTable::storeApart(int slot, PuzzleRecord values) {
-  const auto later = std::lower_bound(changed_.begin(), changed_.end(), slot,
-                                      [](const auto& entry, int k) { return entry.first < k; });
-  if (later != changed_.end() && later->first == slot) {
-    later->second = std::move(values);
-  } else {
-    changed_.emplace(later, slot, std::move(values));
+void PuzzleTable::storeApart(int slot, const PuzzleRecord& values) {
+  storeApart(slot, viewsOf(values), values.number);
+}
+
+void PuzzleTable::storeApart(int slot, const RecordTexts& texts, float number) {
+  Changed changed{slot, lines_.size(), 0};
+  appendRecord(lines_, texts, number);
+  changed.size = lines_.size() - changed.start;
+  if (changed_.empty() || changed_.back().slot < slot) {  // after the others, as mostly
+    changed_.push_back(changed);
+    return;
   }
+  const auto later = std::lower_bound(changed_.begin(), changed_.end(), slot,
+                                      [](const Changed& entry, int k) { return entry.slot < k; });
+  if (later->slot == slot) {
+    *later = changed;  // its earlier line stays in lines_, unused
+  } else {
+    changed_.insert(later, changed);
+  }
+}
+
+void PuzzleTable::reserveApart(std::size_t slots) {
+  changed_.reserve(slots);
+  // Room for a record line of texts within the limits, for each.
+  constexpr std::size_t kLongestLine = 3 * (kLineLength + 3) + 2 * (kTextLength + 3) + 32;
+  lines_.reserve(slots * kLongestLine);
+}
+
+void PuzzleTable::keepApart(int slot) {
+  if (keptApart_.empty()) keptApart_.resize(static_cast<std::size_t>(slots_) + 1);
+  keptApart_.at(static_cast<std::size_t>(slot)) = true;
 }
 
 std::pair<std::size_t, std::size_t> PuzzleTable::extentOf(int slot) const {
@@ -159,9 +211,9 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   auto nextChanged = changed_.begin();
   for (int k = 1; k <= slots_; ++k) {
     const auto index = static_cast<std::size_t>(k - 1);
-    if (nextChanged != changed_.end() && nextChanged->first == k) {
+    if (nextChanged != changed_.end() && nextChanged->slot == k) {
       flushSpan();  // stored with values an entry gave it
-      writeRecord(writer, nextChanged->second);
+      writer.writeLines(std::string_view(lines_).substr(nextChanged->start, nextChanged->size));
       ++nextChanged;
       continue;
     }
@@ -172,7 +224,8 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
     }
     const Found& found = found_[index];
     const std::size_t start = startOf(index);
-    const bool stored = k < current_ || storedApart_.contains(k);
+    const bool stored =
+        k < current_ || (!keptApart_.empty() && keptApart_[static_cast<std::size_t>(k)]);
     // As read: a stored slot keeps its texts whole, one still to come is cut.
     if (found.asWritten && (stored || found.withinLimits)) {
       if (spanEnd != start || spanStart == spanEnd) {

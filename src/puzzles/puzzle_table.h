@@ -8,10 +8,9 @@
 // table owns, so nothing in it can outlive them or point at a file replaced since.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <exception>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,11 +65,16 @@ class PuzzleTable {
   int recordsFound() const { return static_cast<int>(found_.size()); }
   PuzzleRecord recordOf(int slot) const;
   void readRecordOf(int slot, PuzzleRecord& record) const;  // the same, into its storage
+  // The same texts as views: of the table's bytes, or of `storage` where the reader had
+  // to gather them (a record with zero bytes); and the number.
+  void readTextsOf(int slot, RecordTexts& texts, float& number,
+                   std::array<std::string, kRecordTexts>& storage) const;
   bool isFree(int slot) const;
   float numberOf(int slot) const { return found_.at(static_cast<std::size_t>(slot - 1)).number; }
-  void storeApart(int slot, PuzzleRecord values);
-  void reserveApart(std::size_t slots) { changed_.reserve(slots); }
-  void keepApart(int slot) { storedApart_.insert(slot); }
+  void storeApart(int slot, const PuzzleRecord& values);
+  void storeApart(int slot, const RecordTexts& texts, float number);  // the same, from views
+  void reserveApart(std::size_t slots);
+  void keepApart(int slot);
 
   // Where record `slot` (1 to recordsFound()) lies in the bytes, and where the records
   // the table holds end: what follows is beyond the last slot, or not a record.
@@ -114,10 +118,16 @@ class PuzzleTable {
   int current_ = 1;
   std::vector<Found> found_;    // record k at index k - 1
   std::exception_ptr failure_;  // reading record found_.size() + 1 failed
-  // The stored slots an entry changed, with their values, in slot order (a run stores
-  // slot after slot; an import mostly so).
-  std::vector<std::pair<int, PuzzleRecord>> changed_;
-  std::set<int> storedApart_;  // slots stored as read by storeApart
+  // The stored slots an entry changed, in slot order (a run stores slot after slot; an
+  // import mostly so), each with the record line its values make, kept in lines_.
+  struct Changed {
+    int slot = 0;
+    std::size_t start = 0;
+    std::size_t size = 0;
+  };
+  std::vector<Changed> changed_;
+  std::string lines_;
+  std::vector<bool> keptApart_;  // by slot: stored as read by keepApart
 };
 
 }  // namespace vrxu

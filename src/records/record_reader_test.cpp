@@ -292,6 +292,37 @@ TEST(RecordWriter, TextsInUpperCase) {
   EXPECT_EQ(text, "abc xyz, \"q\" \x1a\xe1@[`{");  // the caller's text is untouched
 }
 
+// Texts are copied eight bytes at a time where no byte changes: each byte that does
+// is changed wherever it falls, in texts of every length around a word.
+TEST(RecordWriter, EveryByteIsWrittenAsItsOwnWhereverItFalls) {
+  const auto writtenAs = [](unsigned char byte, TextCase textCase) {
+    if (byte == '"') return '\'';
+    if (byte == 26) return ' ';
+    if (textCase == TextCase::kUpper && byte >= 'a' && byte <= 'z') {
+      return static_cast<char>(byte - 'a' + 'A');
+    }
+    return static_cast<char>(byte);
+  };
+  for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
+    for (std::size_t length = 1; length <= 17; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (int value = 0; value < 256; ++value) {
+          std::string text(length, 'Q');
+          text[at] = static_cast<char>(value);
+          std::string expected(length, 'Q');
+          expected[at] = writtenAs(static_cast<unsigned char>(value), textCase);
+          std::string written;
+          RecordWriter memory(written);
+          memory.writeRecord({text}, textCase);
+          memory.close();
+          ASSERT_EQ(written, "\"" + expected + "\"\r\n")
+              << "byte " << value << " at " << at << " of " << length;
+        }
+      }
+    }
+  }
+}
+
 TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
   std::string manyLines;                    // lines written as they stand, as long

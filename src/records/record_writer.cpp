@@ -1,6 +1,7 @@
 #include "records/record_writer.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "base/number_text.h"
@@ -29,6 +30,39 @@ constexpr ByteMap textBytes(bool upper) {
 constexpr ByteMap kAsGiven = textBytes(false);
 constexpr ByteMap kUpper = textBytes(true);
 
+// A text's bytes as a record line carries them, at `out`; returns where they end.
+// Eight bytes at a time where none of them changes (no double quote, no byte 26, and
+// for `upper` no a to z), which is nearly every text: most are written in upper case
+// already. A byte equal to b is found as a zero byte of word ^ b (the top bit of each
+// byte of (x - 1) & ~x, exact for the word as a whole); a to z as in hasLowerCase.
+char* copyText(std::string_view text, char* out, bool upper) {
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kTop = kEach * 0x80;
+  const auto hasByte = [](std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kEach * byte);
+    return (x - kEach) & ~x & kTop;
+  };
+  const ByteMap& map = upper ? kUpper : kAsGiven;
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  for (; end - in >= 8; in += 8, out += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in, 8);
+    std::uint64_t changes = hasByte(word, '"') | hasByte(word, kEndOfData);
+    if (upper) {
+      const std::uint64_t low = word & ~kTop;
+      changes |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
+    }
+    if (changes == 0) {
+      std::memcpy(out, in, 8);
+    } else {
+      for (int i = 0; i < 8; ++i) out[i] = map[static_cast<unsigned char>(in[i])];
+    }
+  }
+  for (; in < end; ++in) *out++ = map[static_cast<unsigned char>(*in)];
+  return out;
+}
+
 }  // namespace
 
 RecordWriter::RecordWriter(FileSystem& fs, const std::string& name)
@@ -45,19 +79,16 @@ void RecordWriter::put(const char* bytes, std::size_t size) {
   }
 }
 
-void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
-  const ByteMap& map = textCase == TextCase::kUpper ? kUpper : kAsGiven;
-  // Room for the longest line these items can make, so that it is built in place.
+std::size_t RecordWriter::roomFor(std::initializer_list<Item> items) {
   std::size_t room = items.size() + 1;  // the commas between the items, CR and LF
   for (const Item& item : items) room += item.isNumber ? kMaxNumberText : item.text.size() + 2;
-  if (buffered_ + room > room_) {
-    flushBuffer();
-    if (room > room_) {  // a line longer than the whole buffer
-      buffer_.reset(new char[room]);
-      room_ = room;
-    }
-  }
-  char* out = buffer_.get() + buffered_;
+  return room;
+}
+
+std::size_t RecordWriter::buildRecord(char* const line, std::initializer_list<Item> items,
+                                      TextCase textCase) {
+  const bool upper = textCase == TextCase::kUpper;
+  char* out = line;
   bool first = true;
   for (const Item& item : items) {
     if (!first) *out++ = ',';
@@ -66,13 +97,26 @@ void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textC
       out += writeNumberText(item.number, out);
     } else {
       *out++ = '"';
-      for (const char c : item.text) *out++ = map[static_cast<unsigned char>(c)];
+      out = copyText(item.text, out, upper);
       *out++ = '"';
     }
   }
   *out++ = '\r';
   *out++ = '\n';
-  buffered_ = static_cast<std::size_t>(out - buffer_.get());
+  return static_cast<std::size_t>(out - line);
+}
+
+void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
+  // Room for the longest line these items can make, so that it is built in place.
+  const std::size_t room = roomFor(items);
+  if (buffered_ + room > room_) {
+    flushBuffer();
+    if (room > room_) {  // a line longer than the whole buffer
+      buffer_.reset(new char[room]);
+      room_ = room;
+    }
+  }
+  buffered_ += buildRecord(buffer_.get() + buffered_, items, textCase);
 }
 
 void RecordWriter::writeLines(std::string_view lines) {

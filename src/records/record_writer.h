@@ -41,6 +41,11 @@ class RecordWriter {
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
+
+  // The same line built at `out`, which has room for roomFor(items) bytes; returns how
+  // many it took. For those who keep record lines to write them later.
+  static std::size_t roomFor(std::initializer_list<Item> items);
+  static std::size_t buildRecord(char* out, std::initializer_list<Item> items, TextCase textCase);
   // The old file kept as `backupName` when the new one takes its place, and the file
   // left as it stands when the new version is the same as the one read (SafeWriter).
   void keepOldAs(std::string backupName) {
