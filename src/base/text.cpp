@@ -1,7 +1,6 @@
 #include "base/text.h"
 
-#include <cstdint>
-#include <cstring>
+#include "base/byte_blocks.h"
 
 namespace vrxu {
 
@@ -15,44 +14,32 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-// Whether any byte of `bytes` is a to z, eight bytes at a time: with the top bit of
-// each byte cleared, adding 0x1F sets it from 'a' (0x61) up and adding 0x05 from '{'
-// (0x7B) up, and no byte carries into the next; a byte whose top bit was set is no
-// letter. Every record line of a run passes here: a byte at a time (std::any_of) took
-// four times as long on a record line, a tenth of the work of a whole run.
+// Sixteen bytes at a time: every record line of a run passes here. A byte at a time
+// (std::any_of) took four times as long on a record line, a tenth of the work of a
+// whole run.
 bool hasLowerCase(std::string_view bytes) {
-  constexpr std::uint64_t kEach = 0x0101010101010101u;
-  constexpr std::uint64_t kTop = kEach * 0x80;
-  std::uint64_t found = 0;
+  blocks::Mask found{};
   std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    const std::uint64_t low = word & ~kTop;
-    found |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
+  for (; at + blocks::kSize <= bytes.size(); at += blocks::kSize) {
+    found |= blocks::isLetterAToZ(blocks::load(bytes.data() + at));
   }
-  for (; at < bytes.size(); ++at) {
-    found |= static_cast<unsigned char>(bytes[at] - 'a') < 26 ? 1u : 0u;
+  if (at < bytes.size()) {
+    found |= blocks::isLetterAToZ(blocks::loadPart(bytes.data() + at, bytes.size() - at, 0));
   }
-  return found != 0;
+  return blocks::any(found);
 }
 
-// Eight bytes at a time, with the letters found as hasLowerCase finds them: the top
-// bit of each letter's byte, shifted down to 0x20, is what takes it to upper case. An
-// import upper-cases every text it brings in.
+// Sixteen bytes at a time: an import upper-cases every text it brings in.
 void upperCaseInto(std::string_view from, char* to) {
-  constexpr std::uint64_t kEach = 0x0101010101010101u;
-  constexpr std::uint64_t kTop = kEach * 0x80;
   std::size_t at = 0;
-  for (; at + 8 <= from.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from.data() + at, 8);
-    const std::uint64_t low = word & ~kTop;
-    const std::uint64_t letters = (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
-    word -= letters >> 2;
-    std::memcpy(to + at, &word, 8);
+  for (; at + blocks::kSize <= from.size(); at += blocks::kSize) {
+    blocks::store(to + at, blocks::upperCase(blocks::load(from.data() + at)));
   }
-  for (; at < from.size(); ++at) to[at] = upperCaseOf(from[at]);
+  if (at < from.size()) {
+    const std::size_t rest = from.size() - at;
+    blocks::storePart(to + at, rest,
+                      blocks::upperCase(blocks::loadPart(from.data() + at, rest, 0)));
+  }
 }
 
 }  // namespace vrxu

@@ -7,10 +7,10 @@
 namespace vrxu {
 namespace {
 
-// Every byte value at every place of texts of 0 to 17 bytes (two words and a tail),
+// Every byte value at every place of texts of 1 to 33 bytes (two blocks and a tail),
 // among neighbours that are no letters: found exactly where it is a to z.
 TEST(Text, HasLowerCaseFindsEveryLowerCaseLetterAndNothingElse) {
-  for (std::size_t length = 1; length <= 17; ++length) {
+  for (std::size_t length = 1; length <= 33; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int value = 0; value < 256; ++value) {
         for (const char around : {'A', '\x80', '\xFF', '@', '{', '`'}) {
@@ -27,10 +27,10 @@ TEST(Text, HasLowerCaseFindsEveryLowerCaseLetterAndNothingElse) {
   EXPECT_FALSE(hasLowerCase(""));
 }
 
-// Upper case goes eight bytes at a time: each letter is changed, and nothing else,
+// Upper case goes sixteen bytes at a time: each letter is changed, and nothing else,
 // wherever it falls.
 TEST(Text, UpperCaseChangesEveryLetterWhereverItFalls) {
-  for (std::size_t length = 1; length <= 17; ++length) {
+  for (std::size_t length = 1; length <= 33; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int value = 0; value < 256; ++value) {
         for (const char around : {'a', 'z', '\x80', '\xFF', '@', '{', '`'}) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_blocks.h"
 #include "base/fatal_error.h"
 #include "base/text.h"
 #include "inspect/findings.h"
@@ -42,20 +43,44 @@ struct Row {
 // A row's texts are found in it by 32-bit offsets.
 constexpr std::size_t kLongestRow = std::numeric_limits<std::uint32_t>::max();
 
-// The parts of `text` between the separators.
-template <std::size_t kMost>
-std::size_t split(std::string_view text, char separator,
-                  std::array<std::string_view, kMost>& parts) {
+// The fields of a row's line, split at its tabs (the first kTableFields of them; it
+// returns how many there are), and whether every byte in them is plain ASCII, as it
+// stands in code page 437: one pass, sixteen bytes at a time.
+std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableFields>& fields,
+                     bool& plain) {
+  using blocks::Block;
+  using blocks::maskOf;
   std::size_t count = 0;
-  for (std::size_t from = 0;;) {
-    const std::size_t at = text.find(separator, from);
-    if (count < kMost) {
-      parts[count] = text.substr(from, at == std::string_view::npos ? at : at - from);
-    }
+  std::size_t from = 0;
+  const auto endField = [&](std::size_t at) {
+    if (count < kTableFields) fields[count] = text.substr(from, at - from);
     ++count;
-    if (at == std::string_view::npos) return count;
     from = at + 1;
+  };
+  blocks::Mask outside{};
+  std::size_t at = 0;
+  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
+    const Block block = blocks::load(text.data() + at);
+    blocks::Mask tabs = maskOf(block == '\t');
+    outside |= (maskOf(block < 32) | maskOf(block > 126)) & ~tabs;
+    while (blocks::any(tabs)) {
+      const std::size_t tab = blocks::firstOf(tabs);
+      endField(at + tab);
+      tabs[tab] = 0;
+    }
   }
+  bool any = blocks::any(outside);
+  for (; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\t') {
+      endField(at);
+    } else {
+      any |= byte < 32 || byte > 126;
+    }
+  }
+  endField(text.size());
+  plain = !any;
+  return count;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -90,6 +115,12 @@ int slotNamed(std::string_view field, int slots, int line, Findings& findings, b
 std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findings) {
   const std::string_view table = request.table;
   std::vector<Row> rows;
+  std::size_t lines = 0;  // room for a row per line, so that the rows are never moved
+  for (const char *at = table.data(), *const end = at + table.size();
+       (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+    ++lines;
+  }
+  rows.reserve(lines + 1);
   int line = 0;
   std::array<std::string_view, kTableFields> fields;
   std::string problem;
@@ -109,7 +140,8 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
       findings.error(line, "the row is 4 GiB long or longer");
       continue;
     }
-    const std::size_t count = split(text, '\t', fields);
+    bool plain = true;
+    const std::size_t count = fieldsOf(text, fields, plain);
     if (count != kTableFields) {
       findings.error(line, std::to_string(count) +
                                " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
@@ -122,7 +154,7 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
     row.line = line;
     row.named = slotNamed(fields[0], slots, line, findings, sound);
     row.slot = row.named;
-    row.plain = isPlainAsciiRow(text);
+    row.plain = plain;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
       const std::string_view field = fields[k + 1];
       row.starts[k] = static_cast<std::uint32_t>(field.data() - text.data());

@@ -120,6 +120,25 @@ TEST(Import, RowsAddChangeAndFree) {
   EXPECT_EQ(folder.read("ZAZADE.BAK"), before);
 }
 
+// A row is split sixteen bytes at a time: its tabs, and a byte that is no plain ASCII,
+// are found wherever they fall.
+TEST(Import, FieldsAreFoundWhereverTheirTabsFall) {
+  GameFolder folder;
+  folder.writeGameState(1);
+  folder.writePuzzles({GameFolder::blankRecord(1)});
+  for (std::size_t lead = 0; lead < 34; ++lead) {
+    const std::string clue = "clue " + std::to_string(lead);
+    // U+00E9 stands for the byte 130.
+    const Imported imported =
+        importTable(std::string(lead, ' ') + "1\ta\tbc\t\t" + clue + "\t\xc3\xa9!\n");
+    EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+    EXPECT_EQ(folder.puzzleLines(),
+              Lines{GameFolder::record("    A    ", "   BC    ", "", "CLUE " + std::to_string(lead),
+                                       "\x82!", "1")})
+        << lead;
+  }
+}
+
 // Slots that no row names are carried over as a run carries them: in upper case, cut
 // to the limits; those a row names and leaves as they are stay whole.
 TEST(Import, SlotsNoRowNamesAreCarriedOverAsARunCarriesThem) {

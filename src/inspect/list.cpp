@@ -1,7 +1,8 @@
 #include "inspect/list.h"
 
+#include <array>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "base/fatal_error.h"
 #include "inspect/statuses.h"
@@ -9,7 +10,6 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
-#include "records/record_reader.h"
 
 namespace vrxu {
 
@@ -19,24 +19,27 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
   try {
     const GameState state = loadGameState(fs);
     const PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
-    listed.reserve(table.bytes().size + 16 * static_cast<std::size_t>(table.slots()));
-    // The records the table found, one after another, into storage kept from one to the
-    // next; then blank records, or the failure met reading the next one.
-    RecordReader reader(table.bytes().view(), kPuzzleFile);
-    PuzzleRecord record;
+    // Written out a piece at a time, so that a listing of any size needs little memory.
+    constexpr std::size_t kPiece = 64 * 1024;
+    listed.reserve(kPiece + 1024);
+    // Each slot's texts as views of the bytes, as the table found them; blank records
+    // beyond the file's last, or the failure met reading the next one.
+    RecordTexts texts;
+    float number = 0;
+    std::array<std::string, kRecordTexts> storage;
     for (int slot = 1; slot <= table.slots(); ++slot) {
-      if (slot <= table.recordsFound()) {
-        readRecord(reader, record);
-      } else {
-        record = table.recordOf(slot);
-      }
-      if (!all && isEmpty(record)) continue;
+      if (!all && table.isFree(slot)) continue;
+      table.readTextsOf(slot, texts, number, storage);
       listed += std::to_string(slot);
-      for (const std::string* text : textsOf(std::as_const(record))) {
+      for (const std::string_view text : texts) {
         listed += '\t';
-        appendShownText(listed, *text, charset);
+        appendShownText(listed, text, charset);
       }
       listed += '\n';
+      if (listed.size() >= kPiece) {
+        out << listed;
+        listed.clear();
+      }
     }
   } catch (const FatalError& error) {
     out << listed;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/byte_blocks.h"
 #include "base/code_page.h"
 #include "base/utf8.h"
 
@@ -69,43 +70,22 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
-namespace {
-
-// Whether every byte is plain ASCII (or a tab, where `tabs`), eight bytes at a time, as
-// every row of an import passes here: with the top bit of each byte cleared, adding
-// 0x60 sets it from 32 (0x20) up and adding 0x01 from 127 (0x7F) up, and no byte
-// carries into the next; a byte whose top bit was set is no ASCII. So a byte is plain
-// where the first sum has the top bit and the second and the byte itself do not. A
-// tab is a byte that the word ^ 0x09 has zero: neither its low seven bits plus 0x7F
-// nor the byte itself has the top bit.
-bool isPlain(std::string_view text, bool tabs) {
-  constexpr std::uint64_t kEach = 0x0101010101010101u;
-  constexpr std::uint64_t kTop = kEach * 0x80;
-  std::uint64_t outside = 0;
+// Sixteen bytes at a time, as every text of --list and --import passes here.
+bool isPlainAscii(std::string_view text) {
+  using blocks::Block;
+  using blocks::maskOf;
+  blocks::Mask outside{};
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    const std::uint64_t low = word & ~kTop;
-    std::uint64_t found = (~(low + kEach * 0x60) | (low + kEach * 0x01) | word) & kTop;
-    if (tabs) {
-      const std::uint64_t x = word ^ (kEach * '\t');
-      found &= ((x & ~kTop) + ~kTop) | x;  // the top bit stays where the byte is no tab
-    }
-    outside |= found;
+  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
+    const Block block = blocks::load(text.data() + at);
+    outside |= maskOf(block < 32) | maskOf(block > 126);
   }
-  for (; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    outside |= (byte < 32 || byte > 126) && !(tabs && byte == '\t') ? 1u : 0u;
+  if (at < text.size()) {
+    const Block block = blocks::loadPart(text.data() + at, text.size() - at, ' ');
+    outside |= maskOf(block < 32) | maskOf(block > 126);
   }
-  return outside == 0;
+  return !blocks::any(outside);
 }
-
-}  // namespace
-
-bool isPlainAscii(std::string_view text) { return isPlain(text, false); }
-
-bool isPlainAsciiRow(std::string_view row) { return isPlain(row, true); }
 
 void appendShownText(std::string& shown, std::string_view bytes, Charset charset) {
   if (isPlainAscii(bytes)) {

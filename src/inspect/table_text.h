@@ -27,8 +27,6 @@ void appendShownText(std::string& shown, std::string_view bytes, Charset charset
 // Whether a text is plain ASCII (32 to 126), which stands for itself in every
 // character set and in code page 437.
 bool isPlainAscii(std::string_view text);
-// The same apart from tabs: a row whose every text is plain ASCII.
-bool isPlainAsciiRow(std::string_view row);
 
 // The code page 437 bytes of a text shown so. Nothing for a character that code page
 // has no glyph for, or bytes that are no character of `charset`; `problem` then says

@@ -145,7 +145,7 @@ void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
       texts[k] = text;
     }
   }
-  number = reader.readNumber();
+  number = found_[index].number;  // read when the record was found
 }
 
 bool PuzzleTable::isFree(int slot) const {

@@ -292,8 +292,8 @@ TEST(RecordWriter, TextsInUpperCase) {
   EXPECT_EQ(text, "abc xyz, \"q\" \x1a\xe1@[`{");  // the caller's text is untouched
 }
 
-// Texts are copied eight bytes at a time where no byte changes: each byte that does
-// is changed wherever it falls, in texts of every length around a word.
+// Texts are copied sixteen bytes at a time: each byte that changes is changed
+// wherever it falls, in texts of every length around two blocks.
 TEST(RecordWriter, EveryByteIsWrittenAsItsOwnWhereverItFalls) {
   const auto writtenAs = [](unsigned char byte, TextCase textCase) {
     if (byte == '"') return '\'';
@@ -304,7 +304,7 @@ TEST(RecordWriter, EveryByteIsWrittenAsItsOwnWhereverItFalls) {
     return static_cast<char>(byte);
   };
   for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
-    for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t length = 1; length <= 33; ++length) {
       for (std::size_t at = 0; at < length; ++at) {
         for (int value = 0; value < 256; ++value) {
           std::string text(length, 'Q');

@@ -1,9 +1,10 @@
 #include "records/record_writer.h"
 
-#include <array>
-#include <cstdint>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
+#include "base/byte_blocks.h"
 #include "base/number_text.h"
 
 namespace vrxu {
@@ -12,55 +13,30 @@ namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;
 
-// What each byte of a text becomes in a record line: a double quote and a byte 26
-// cannot stand inside a text, so they become an apostrophe and a blank.
-using ByteMap = std::array<char, 256>;
-
-constexpr ByteMap textBytes(bool upper) {
-  ByteMap map{};
-  for (int b = 0; b < 256; ++b) map[static_cast<std::size_t>(b)] = static_cast<char>(b);
-  map['"'] = '\'';
-  map[static_cast<unsigned char>(kEndOfData)] = ' ';
-  if (upper) {
-    for (int b = 'a'; b <= 'z'; ++b)
-      map[static_cast<std::size_t>(b)] = static_cast<char>(b - 'a' + 'A');
-  }
-  return map;
-}
-constexpr ByteMap kAsGiven = textBytes(false);
-constexpr ByteMap kUpper = textBytes(true);
-
-// A text's bytes as a record line carries them, at `out`; returns where they end.
-// Eight bytes at a time where none of them changes (no double quote, no byte 26, and
-// for `upper` no a to z), which is nearly every text: most are written in upper case
-// already. A byte equal to b is found as a zero byte of word ^ b (the top bit of each
-// byte of (x - 1) & ~x, exact for the word as a whole); a to z as in hasLowerCase.
+// A text's bytes as a record line carries them, at `out`; returns where they end. A
+// double quote and a byte 26 cannot stand inside a text, so they become an apostrophe
+// and a blank; in upper case, a to z become A to Z. Sixteen bytes at a time, as every
+// text of every record written passes here.
 char* copyText(std::string_view text, char* out, bool upper) {
-  constexpr std::uint64_t kEach = 0x0101010101010101u;
-  constexpr std::uint64_t kTop = kEach * 0x80;
-  const auto hasByte = [](std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (kEach * byte);
-    return (x - kEach) & ~x & kTop;
-  };
-  const ByteMap& map = upper ? kUpper : kAsGiven;
+  using blocks::Block;
+  using blocks::maskOf;
   const char* in = text.data();
   const char* const end = in + text.size();
-  for (; end - in >= 8; in += 8, out += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, in, 8);
-    std::uint64_t changes = hasByte(word, '"') | hasByte(word, kEndOfData);
-    if (upper) {
-      const std::uint64_t low = word & ~kTop;
-      changes |= (low + kEach * 0x1F) & ~(low + kEach * 0x05) & ~word & kTop;
-    }
-    if (changes == 0) {
-      std::memcpy(out, in, 8);
-    } else {
-      for (int i = 0; i < 8; ++i) out[i] = map[static_cast<unsigned char>(in[i])];
-    }
+  const auto written = [upper](Block block) {
+    const Block quotes = std::bit_cast<Block>(maskOf(block == '"'));
+    const Block ends =
+        std::bit_cast<Block>(maskOf(block == static_cast<unsigned char>(kEndOfData)));
+    block = (block & ~quotes) | (quotes & '\'');
+    block = (block & ~ends) | (ends & ' ');
+    return upper ? blocks::upperCase(block) : block;
+  };
+  for (; end - in >= static_cast<std::ptrdiff_t>(blocks::kSize);
+       in += blocks::kSize, out += blocks::kSize) {
+    blocks::store(out, written(blocks::load(in)));
   }
-  for (; in < end; ++in) *out++ = map[static_cast<unsigned char>(*in)];
-  return out;
+  const auto rest = static_cast<std::size_t>(end - in);
+  if (rest > 0) blocks::storePart(out, rest, written(blocks::loadPart(in, rest, ' ')));
+  return out + rest;
 }
 
 }  // namespace
