@@ -25,6 +25,7 @@
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "shell/stdio_buffer.h"
 #include "test_support/writes_aside.h"
 
 namespace {
@@ -265,44 +266,33 @@ void printBatchOptionsBesideFloors() {
   const auto readWhole = [&disk] {
     benchmark::DoNotOptimize(vrxu::readWholeFile(disk, "ZAZADE.DAT").size);
   };
-  printBeside(
-      "--check of that file", "reading it whole", 3,
-      [&](int) {
-        std::ostringstream out;
-        std::ostringstream err;
-        vrxu::checkGameFolder(disk, out, err);
-      },
-      readWhole);
-  printBeside(
-      "--list --all of that file", "reading it whole", 3,
-      [&](int) {
-        std::ostringstream out;
-        std::ostringstream err;
-        vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
-      },
-      readWhole);
+  // What --check and --list write goes where the program's own output goes: through
+  // its stdio stream buffer, here to /dev/null.
+  std::FILE* const nowhere = std::fopen("/dev/null", "w");
+  if (nowhere == nullptr) std::abort();
+  vrxu::StdioBuffer nowhereBuffer(nowhere);
+  std::ostream out(&nowhereBuffer);
+  const auto check = [&](int) {
+    std::ostringstream err;
+    vrxu::checkGameFolder(disk, out, err);
+  };
+  const auto list = [&](int) {
+    std::ostringstream err;
+    vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
+  };
+  printBeside("--check of that file", "reading it whole", 3, check, readWhole);
+  printBeside("--list --all of that file", "reading it whole", 3, list, readWhole);
   // Reading it whole as the editor reads it: its bytes, and every record found in them.
   const auto readRecords = [&disk] {
     const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, "ZAZADE.DAT"), "ZAZADE.DAT",
                                   vrxu::SlotCount::of(kSlots));
     benchmark::DoNotOptimize(table.recordsFound());
   };
-  printBeside(
-      "--check of that file", "reading its records as the editor does", 3,
-      [&](int) {
-        std::ostringstream out;
-        std::ostringstream err;
-        vrxu::checkGameFolder(disk, out, err);
-      },
-      readRecords);
-  printBeside(
-      "--list --all of that file", "reading its records as the editor does", 3,
-      [&](int) {
-        std::ostringstream out;
-        std::ostringstream err;
-        vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
-      },
-      readRecords);
+  printBeside("--check of that file", "reading its records as the editor does", 3, check,
+              readRecords);
+  printBeside("--list --all of that file", "reading its records as the editor does", 3, list,
+              readRecords);
+  std::fclose(nowhere);
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
