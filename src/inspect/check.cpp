@@ -210,13 +210,16 @@ PuzzleRecord valuesOf(std::string_view line) {
   return record;
 }
 
-// The k-th line (from 0) of bytes that a RecordWriter wrote, with its CR LF.
-std::vector<std::string_view> linesWritten(std::string_view written) {
+// The lines that a RecordWriter wrote, each with its CR LF: no line lies across two
+// pieces, as the writer is given and builds whole lines.
+std::vector<std::string_view> linesWritten(const RecordWriter::Pieces& written) {
   std::vector<std::string_view> lines;
-  for (std::size_t from = 0; from < written.size();) {
-    const std::size_t end = written.find('\n', from) + 1;
-    lines.push_back(written.substr(from, end - from));
-    from = end;
+  for (const std::string_view piece : written.views) {
+    for (std::size_t from = 0; from < piece.size();) {
+      const std::size_t end = std::min(piece.find('\n', from), piece.size() - 1) + 1;
+      lines.push_back(piece.substr(from, end - from));
+      from = end;
+    }
   }
   return lines;
 }
@@ -225,16 +228,14 @@ std::vector<std::string_view> linesWritten(std::string_view written) {
 // past (the run reads and stores it, and keeps its texts whole) or carried over after
 // the answer n (cut to the limits). The run's own walk: it ends after the record whose
 // number equals the slot count, and carries the rest over.
+// Lines copied as they stand are views of the table's bytes.
 struct Forecast {
-  std::string walked;
-  std::string carried;
+  RecordWriter::Pieces walked;
+  RecordWriter::Pieces carried;
 };
 
 Forecast forecastOf(PuzzleTable& table) {
   Forecast forecast;
-  const std::size_t room = table.bytes().size + 32 * static_cast<std::size_t>(table.slots());
-  forecast.walked.reserve(room);
-  forecast.carried.reserve(room);
   RecordWriter carried(forecast.carried);
   table.writeFile(carried);
   carried.close();

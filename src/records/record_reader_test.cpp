@@ -341,6 +341,31 @@ TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   EXPECT_EQ(written, expected);
 }
 
+// Into pieces: the same bytes as into memory, the lines given as they stand kept as
+// the views they are.
+TEST(RecordWriter, IntoPiecesTheLinesGivenAreKeptAsTheyStand) {
+  const std::string given = "\"AS\",\"READ\",1\r\n\"TWO\",2\r\n";
+  const auto write = [&](RecordWriter& file) {
+    file.writeRecord({"first", 1.0f}, TextCase::kUpper);
+    file.writeLines(given);
+    file.writeLines("");
+    file.writeRecord({"last", 3.0f});
+    file.close();
+  };
+  std::string bytes;
+  RecordWriter memory(bytes);
+  write(memory);
+  RecordWriter::Pieces pieces;
+  RecordWriter intoPieces(pieces);
+  write(intoPieces);
+  std::string joined;
+  for (const std::string_view piece : pieces.views) joined += piece;
+  EXPECT_EQ(joined, bytes);
+  ASSERT_EQ(pieces.views.size(), 3u);
+  EXPECT_EQ(pieces.views[1].data(), given.data());
+  EXPECT_EQ(pieces.built.size(), 2u);
+}
+
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {
   const std::vector<std::string> texts = {"  lead, and trail  ",
                                           "say \"hi\"",

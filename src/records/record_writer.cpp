@@ -47,11 +47,16 @@ RecordWriter::RecordWriter(FileSystem& fs, const std::string& name)
 RecordWriter::RecordWriter(std::string& bytes)
     : memory_(&bytes), buffer_(new char[kBuffer]), room_(kBuffer) {}
 
+RecordWriter::RecordWriter(Pieces& pieces)
+    : pieces_(&pieces), buffer_(new char[kBuffer]), room_(kBuffer) {}
+
 void RecordWriter::put(const char* bytes, std::size_t size) {
   if (file_) {
     file_->write(bytes, size);
-  } else {
+  } else if (memory_ != nullptr) {
     memory_->append(bytes, size);
+  } else if (size > 0) {
+    pieces_->views.push_back(pieces_->built.emplace_back(bytes, size));
   }
 }
 
@@ -96,6 +101,11 @@ void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textC
 }
 
 void RecordWriter::writeLines(std::string_view lines) {
+  if (pieces_ != nullptr) {  // kept as the view it is, after what is buffered
+    flushBuffer();
+    if (!lines.empty()) pieces_->views.push_back(lines);
+    return;
+  }
   if (buffered_ + lines.size() <= room_) {
     if (!lines.empty()) std::memcpy(buffer_.get() + buffered_, lines.data(), lines.size());
     buffered_ += lines.size();

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "records/file_system.h"
 #include "records/record_line.h"
@@ -37,6 +39,15 @@ class RecordWriter {
   RecordWriter(FileSystem& fs, const std::string& name);
   // Writes into `bytes` (appended; it must outlive the writer), never into a file.
   explicit RecordWriter(std::string& bytes);
+  // Writes into `pieces`, never into a file: the bytes written, in order, as views. The
+  // lines given to writeLines are kept as the views they are (so they must outlive the
+  // pieces), and only the lines built from values are copied, into `built`. A forecast
+  // of a file most of whose lines are copied as they stand costs little memory so.
+  struct Pieces {
+    std::vector<std::string_view> views;
+    std::deque<std::string> built;
+  };
+  explicit RecordWriter(Pieces& pieces);
 
   // One record line. A double quote inside a text is written as an apostrophe and a
   // byte 26 as a blank, so that the line reads back with the same fields.
@@ -65,8 +76,9 @@ class RecordWriter {
   void flushBuffer();
   void put(const char* bytes, std::size_t size);
 
-  std::optional<SafeWriter> file_;  // none: into memory_
+  std::optional<SafeWriter> file_;  // none: into memory_ or pieces_
   std::string* memory_ = nullptr;
+  Pieces* pieces_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // lines not yet written, filled in place
   std::size_t room_ = 0;
   std::size_t buffered_ = 0;
