@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "records/record_writer.h"
+#include "test_support/every_byte.h"
 #include "test_support/fatal.h"
 #include "test_support/temp_dir.h"
 #include "test_support/writes_aside.h"
@@ -304,22 +305,15 @@ TEST(RecordWriter, EveryByteIsWrittenAsItsOwnWhereverItFalls) {
     return static_cast<char>(byte);
   };
   for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
-    for (std::size_t length = 1; length <= 33; ++length) {
-      for (std::size_t at = 0; at < length; ++at) {
-        for (int value = 0; value < 256; ++value) {
-          std::string text(length, 'Q');
-          text[at] = static_cast<char>(value);
-          std::string expected(length, 'Q');
-          expected[at] = writtenAs(static_cast<unsigned char>(value), textCase);
-          std::string written;
-          RecordWriter memory(written);
-          memory.writeRecord({text}, textCase);
-          memory.close();
-          ASSERT_EQ(written, "\"" + expected + "\"\r\n")
-              << "byte " << value << " at " << at << " of " << length;
-        }
-      }
-    }
+    testing::forEveryByteAtEveryPlace({'Q'}, [&](const std::string& text, int) {
+      std::string expected = text;
+      for (char& c : expected) c = writtenAs(static_cast<unsigned char>(c), textCase);
+      std::string written;
+      RecordWriter memory(written);
+      memory.writeRecord({text}, textCase);
+      memory.close();
+      ASSERT_EQ(written, "\"" + expected + "\"\r\n");
+    });
   }
 }
 
