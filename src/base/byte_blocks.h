@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace vrxu::blocks {
 
@@ -22,24 +23,27 @@ inline Mask maskOf(Comparison comparison) {
   return std::bit_cast<Mask>(comparison);
 }
 
-inline Block load(const char* bytes) {
+// The block of `text` that starts at `at` (within it): where the text ends sooner,
+// the rest of the block is `fill`. So a text's tail is taken as one more block.
+inline Block blockOf(std::string_view text, std::size_t at, std::uint8_t fill) {
+  const std::size_t size = text.size() - at;
   Block block;
-  std::memcpy(&block, bytes, kSize);
+  if (size >= kSize) {  // a whole block, copied by the compiler as one
+    std::memcpy(&block, text.data() + at, kSize);
+    return block;
+  }
+  block = Block{} + fill;
+  std::memcpy(&block, text.data() + at, size);
   return block;
 }
 
-inline void store(char* bytes, Block block) { std::memcpy(bytes, &block, kSize); }
-
-// The `size` bytes (fewer than 16) at `bytes`, the rest of the block `fill`: the tail
-// of a text, taken as one more block.
-inline Block loadPart(const char* bytes, std::size_t size, std::uint8_t fill) {
-  Block block = Block{} + fill;
-  std::memcpy(&block, bytes, size);
-  return block;
-}
-
-inline void storePart(char* bytes, std::size_t size, Block block) {
-  std::memcpy(bytes, &block, size);
+// The block written at `bytes`, at most `size` bytes of it.
+inline void storeBlock(char* bytes, std::size_t size, Block block) {
+  if (size >= kSize) {
+    std::memcpy(bytes, &block, kSize);
+  } else {
+    std::memcpy(bytes, &block, size);
+  }
 }
 
 // Whether the mask holds for any byte.
@@ -61,6 +65,10 @@ inline std::size_t firstOf(Mask mask) {
   };
   return halves[0] != 0 ? first(halves[0]) : 8 + first(halves[1]);
 }
+
+// Where a byte is no plain ASCII, which stands for itself everywhere: below 32 or
+// above 126.
+inline Mask isOutsidePlainAscii(Block block) { return maskOf(block < 32) | maskOf(block > 126); }
 
 // Where a byte is a to z.
 inline Mask isLetterAToZ(Block block) { return maskOf(static_cast<Block>(block - 'a') < 26); }

@@ -19,26 +19,16 @@ std::string lowerCase(std::string text) {
 // whole run.
 bool hasLowerCase(std::string_view bytes) {
   blocks::Mask found{};
-  std::size_t at = 0;
-  for (; at + blocks::kSize <= bytes.size(); at += blocks::kSize) {
-    found |= blocks::isLetterAToZ(blocks::load(bytes.data() + at));
-  }
-  if (at < bytes.size()) {
-    found |= blocks::isLetterAToZ(blocks::loadPart(bytes.data() + at, bytes.size() - at, 0));
+  for (std::size_t at = 0; at < bytes.size(); at += blocks::kSize) {
+    found |= blocks::isLetterAToZ(blocks::blockOf(bytes, at, 0));
   }
   return blocks::any(found);
 }
 
 // Sixteen bytes at a time: an import upper-cases every text it brings in.
 void upperCaseInto(std::string_view from, char* to) {
-  std::size_t at = 0;
-  for (; at + blocks::kSize <= from.size(); at += blocks::kSize) {
-    blocks::store(to + at, blocks::upperCase(blocks::load(from.data() + at)));
-  }
-  if (at < from.size()) {
-    const std::size_t rest = from.size() - at;
-    blocks::storePart(to + at, rest,
-                      blocks::upperCase(blocks::loadPart(from.data() + at, rest, 0)));
+  for (std::size_t at = 0; at < from.size(); at += blocks::kSize) {
+    blocks::storeBlock(to + at, from.size() - at, blocks::upperCase(blocks::blockOf(from, at, 0)));
   }
 }
 

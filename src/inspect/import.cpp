@@ -58,28 +58,18 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
     from = at + 1;
   };
   blocks::Mask outside{};
-  std::size_t at = 0;
-  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
-    const Block block = blocks::load(text.data() + at);
+  for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
+    const Block block = blocks::blockOf(text, at, ' ');
     blocks::Mask tabs = maskOf(block == '\t');
-    outside |= (maskOf(block < 32) | maskOf(block > 126)) & ~tabs;
+    outside |= blocks::isOutsidePlainAscii(block) & ~tabs;
     while (blocks::any(tabs)) {
       const std::size_t tab = blocks::firstOf(tabs);
       endField(at + tab);
       tabs[tab] = 0;
     }
   }
-  bool any = blocks::any(outside);
-  for (; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte == '\t') {
-      endField(at);
-    } else {
-      any |= byte < 32 || byte > 126;
-    }
-  }
   endField(text.size());
-  plain = !any;
+  plain = !blocks::any(outside);
   return count;
 }
 
@@ -171,7 +161,7 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
 }
 
 // The texts of a row, in a record's order, as code page 437: views of the table, or of
-// `converted` where the character set makes other bytes.
+// `converted` where the character set makes other bytes (rowsOf found that it can).
 RecordTexts textsOf(const Row& row, const ImportRequest& request,
                     std::array<std::string, kRecordTexts>& converted) {
   RecordTexts texts;

@@ -1,9 +1,7 @@
 #include "inspect/table_text.h"
 
 #include <climits>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 
 #include "base/byte_blocks.h"
@@ -72,17 +70,9 @@ std::string codePoint(char32_t c) {
 
 // Sixteen bytes at a time, as every text of --list and --import passes here.
 bool isPlainAscii(std::string_view text) {
-  using blocks::Block;
-  using blocks::maskOf;
   blocks::Mask outside{};
-  std::size_t at = 0;
-  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
-    const Block block = blocks::load(text.data() + at);
-    outside |= maskOf(block < 32) | maskOf(block > 126);
-  }
-  if (at < text.size()) {
-    const Block block = blocks::loadPart(text.data() + at, text.size() - at, ' ');
-    outside |= maskOf(block < 32) | maskOf(block > 126);
+  for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
+    outside |= blocks::isOutsidePlainAscii(blocks::blockOf(text, at, ' '));
   }
   return !blocks::any(outside);
 }

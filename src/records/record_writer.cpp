@@ -20,23 +20,16 @@ constexpr std::size_t kBuffer = 64 * 1024;
 char* copyText(std::string_view text, char* out, bool upper) {
   using blocks::Block;
   using blocks::maskOf;
-  const char* in = text.data();
-  const char* const end = in + text.size();
-  const auto written = [upper](Block block) {
+  for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
+    Block block = blocks::blockOf(text, at, ' ');
     const Block quotes = std::bit_cast<Block>(maskOf(block == '"'));
     const Block ends =
         std::bit_cast<Block>(maskOf(block == static_cast<unsigned char>(kEndOfData)));
     block = (block & ~quotes) | (quotes & '\'');
     block = (block & ~ends) | (ends & ' ');
-    return upper ? blocks::upperCase(block) : block;
-  };
-  for (; end - in >= static_cast<std::ptrdiff_t>(blocks::kSize);
-       in += blocks::kSize, out += blocks::kSize) {
-    blocks::store(out, written(blocks::load(in)));
+    blocks::storeBlock(out + at, text.size() - at, upper ? blocks::upperCase(block) : block);
   }
-  const auto rest = static_cast<std::size_t>(end - in);
-  if (rest > 0) blocks::storePart(out, rest, written(blocks::loadPart(in, rest, ' ')));
-  return out + rest;
+  return out + text.size();
 }
 
 }  // namespace
