@@ -106,18 +106,11 @@ PuzzleRecord PuzzleTable::recordOf(int slot) const {
 }
 
 void PuzzleTable::readRecordOf(int slot, PuzzleRecord& record) const {
-  if (slot < 1 || slot > slots_) {
-    throw std::out_of_range("PuzzleTable: no slot " + std::to_string(slot));
-  }
-  const auto index = static_cast<std::size_t>(slot - 1);
-  if (index < found_.size()) {
-    RecordReader reader = readerAt(startOf(index));
-    readRecord(reader, record);
-    return;
-  }
-  if (failure_) std::rethrow_exception(failure_);
-  record = PuzzleRecord{};  // a slot the file does not reach: a blank record
-  record.number = static_cast<float>(slot);
+  RecordTexts texts;
+  std::array<std::string, kRecordTexts> storage;
+  readTextsOf(slot, texts, record.number, storage);
+  const auto kept = textsOf(record);
+  for (std::size_t k = 0; k < kRecordTexts; ++k) kept[k]->assign(texts[k]);
 }
 
 void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
