@@ -93,26 +93,19 @@ struct Writer {
   void (*run)(Console&, GameState&, FileSystem&);
 };
 using Op = FailingFileSystem::Op;
+// The add run and the change run open and write the file by the same steps.
+const std::map<Op, int> kRunWriteSteps = {{Op::kMkostemp, 2}, {Op::kFchmod, 1}, {Op::kWrite, 1},
+                                          {Op::kFsync, 1},    {Op::kClose, 3},  {Op::kRename, 2}};
 const Writer kWriters[] = {
     {"add",
      {"\r", "\r", "\r", "\r", "\r"},
      true,
-     {{Op::kMkostemp, 2},
-      {Op::kFchmod, 1},
-      {Op::kWrite, 1},
-      {Op::kFsync, 1},
-      {Op::kClose, 3},
-      {Op::kRename, 2}},
+     kRunWriteSteps,
      [](Console& c, GameState& s, FileSystem& fs) { addPuzzles(c, s, fs); }},
     {"change",
      {"n", "n"},
      true,
-     {{Op::kMkostemp, 2},
-      {Op::kFchmod, 1},
-      {Op::kWrite, 1},
-      {Op::kFsync, 1},
-      {Op::kClose, 3},
-      {Op::kRename, 2}},
+     kRunWriteSteps,
      [](Console& c, GameState& s, FileSystem& fs) { changePuzzles(c, s, fs); }},
     {"clear",
      {},
