@@ -256,6 +256,32 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
   return sound;
 }
 
+// Whether each text of a plain ASCII row is just what typing it makes (so the row's
+// texts are stored as they stand, whatever the slot holds): empty, or in upper case
+// and within its limit; a line centred in nine columns, of the characters a line may
+// hold; a clue or a response without a blank at either end or a double quote.
+bool typedAsGiven(const RecordTexts& given) {
+  std::string centred;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::string_view text = given[k];
+    if (text.empty()) continue;
+    if (text.size() > lengthLimitOf(k) || hasLowerCase(text)) return false;
+    if (k < kPuzzleLines) {
+      const std::string_view kept = trimmed(text);
+      if (kept.empty()) return false;
+      centreLine(kept, centred);
+      if (centred != text) return false;
+      for (const char c : kept) {
+        if (!kFitsLine[static_cast<unsigned char>(c)]) return false;
+      }
+    } else if (text.front() == ' ' || text.back() == ' ' ||
+               text.find('"') != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // "3 to 14", "5, 9", "1 to 3, 7".
 std::string slotList(const std::vector<int>& slots) {
   std::string text;
@@ -386,27 +412,26 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   std::array<TypedText, kRecordTexts> typed;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
-    table->readTextsOf(row.slot, heldTexts, number, heldStorage);
     const RecordTexts given = textsOf(row, request, converted);
-    RecordTexts texts;
-    bool sound = true;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      sound = textFor(given[k], row.plain, heldTexts[k], texts[k], typed[k], k, request.charset,
-                      row.line, findings) &&
-              sound;
+    RecordTexts texts = given;
+    if (!row.plain || !typedAsGiven(given)) {
+      table->readTextsOf(row.slot, heldTexts, number, heldStorage);
+      bool sound = true;
+      for (std::size_t k = 0; k < kRecordTexts; ++k) {
+        sound = textFor(given[k], row.plain, heldTexts[k], texts[k], typed[k], k, request.charset,
+                        row.line, findings) &&
+                sound;
+      }
+      if (!sound) continue;
     }
-    if (!sound) continue;
-    const bool wasFree = heldTexts[0].empty() && heldTexts[1].empty() && heldTexts[2].empty();
+    const bool wasFree = table->isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
     if (row.named == 0 && isFree) {
       findings.error(row.line,
                      "a row without a number adds a puzzle, but its three lines are empty");
       continue;
     }
-    if (texts == heldTexts) {
-      table->keepApart(row.slot);  // kept whole
-      continue;
-    }
+    if (!table->storeApartOrKeep(row.slot, texts)) continue;  // kept whole
     if (wasFree && !isFree) {
       changes.added.push_back(row.slot);
     } else if (!wasFree && isFree) {
@@ -414,7 +439,6 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     } else {
       changes.changed.push_back(row.slot);
     }
-    table->storeApart(row.slot, texts, number);
   }
   if (findings.count() > 0) return kStatusFindings;
 

@@ -120,6 +120,63 @@ TEST(Import, RowsAddChangeAndFree) {
   EXPECT_EQ(folder.read("ZAZADE.BAK"), before);
 }
 
+// A row whose texts are already as typing makes them is stored as it stands, and
+// compared with what its slot holds by value: a record that is not written as the
+// writer writes it (a blank before a comma, a leading zero, a trailing text) holds the
+// same puzzle as one that is.
+TEST(Import, ARowAsTypedIsComparedWithTheSlotsPuzzleNotItsBytes) {
+  const std::string file = GameFolder::record("   CAT   ", "", "", "A CLUE", "RESP", "1") +
+                           "\r\n\"   CAT   \" ,\"\",\"\",\"A CLUE\",\"RESP\",02,\"X\"\r\n";
+  const struct {
+    const char* response;
+    const char* out;
+    const char* slot1;
+    const char* slot2;
+  } cases[] = {
+      {"RESP", "vrxu: the table changes nothing: ZAZADE.DAT stays as it is\n", nullptr, nullptr},
+      {"NEW", "vrxu: 2 puzzles changed (slots 1, 2); ZAZADE.BAK holds the file as it was\n",
+       "\"   CAT   \",\"\",\"\",\"A CLUE\",\"NEW\",1,\"\"",
+       "\"   CAT   \",\"\",\"\",\"A CLUE\",\"NEW\",2,\"\""},
+  };
+  for (const auto& c : cases) {
+    GameFolder folder;
+    folder.writeGameState(2);
+    folder.write("ZAZADE.DAT", file);
+    std::string table;
+    for (const char* slot : {"1", "2"}) {
+      table += std::string(slot) + "\t   CAT   \t\t\tA CLUE\t" + c.response + "\n";
+    }
+    const Imported imported = importTable(table);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, c.out);
+    if (c.slot1 == nullptr) {
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), file);
+    } else {
+      EXPECT_EQ(folder.puzzleLines(), (Lines{c.slot1, c.slot2}));
+    }
+  }
+}
+
+// Texts in upper case are typed as any others: trimmed, and a line centred. Each row
+// has one text that typing changes.
+TEST(Import, TextsInUpperCaseAreTypedToo) {
+  GameFolder folder;
+  folder.writeGameState(4);
+  folder.writePuzzles({GameFolder::blankRecord(1), GameFolder::blankRecord(2),
+                       GameFolder::blankRecord(3), GameFolder::blankRecord(4)});
+  const Imported imported = importTable(
+      "1\tCAT      \t\t\tCLUE\tRESP\n"
+      "2\t    A    \t  DOG\t\tCLUE\tRESP\n"
+      "3\t    A    \t\t\t CLUE\tRESP\n"
+      "4\t    A    \t\t\tCLUE\tRESP \n");
+  EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+  EXPECT_EQ(folder.puzzleLines(),
+            (Lines{GameFolder::record("   CAT   ", "", "", "CLUE", "RESP", "1"),
+                   GameFolder::record("    A    ", "   DOG   ", "", "CLUE", "RESP", "2"),
+                   GameFolder::record("    A    ", "", "", "CLUE", "RESP", "3"),
+                   GameFolder::record("    A    ", "", "", "CLUE", "RESP", "4")}));
+}
+
 // A row is split sixteen bytes at a time: its tabs, and a byte that is no plain ASCII,
 // are found wherever they fall.
 TEST(Import, FieldsAreFoundWhereverTheirTabsFall) {
@@ -188,6 +245,19 @@ TEST(Import, ATableWithFindingsChangesNothing) {
         "t.txt:1: error: the response holds \"\"\", which a clue or a response cannot take",
         "t.txt:1: error: the response holds \"\xe2\x99\xaa\", which a clue or a response cannot "
         "take"}},
+      // In upper case, one fault a table: the rest of each row is as typing makes it.
+      {"a line in upper case that is too long",
+       "2\tABCDEFGHIJ\t\t\t\t\n",
+       {"t.txt:1: error: line 1 is 10 characters, more than 9"}},
+      {"a line in upper case that cannot hold a character",
+       "2\t   A@B   \t\t\t\t\n",
+       {"t.txt:1: error: line 1 holds \"@\", which a puzzle line cannot take"}},
+      {"a clue in upper case that is too long",
+       "2\t    A    \t\t\t" + std::string(41, 'C') + "\t\n",
+       {"t.txt:1: error: the clue is 41 characters, more than 40"}},
+      {"a response in upper case that cannot hold a character",
+       "2\t    A    \t\t\t\tSAY \"HI\"\n",
+       {"t.txt:1: error: the response holds \"\"\", which a clue or a response cannot take"}},
       {"characters code page 437 lacks",
        "2\t\xe2\x82\xac\t\t\t\xc3\t\n",
        {"t.txt:1: error: line 1 holds \"\xe2\x82\xac\" (U+20AC), which code page 437 has no glyph "

@@ -153,9 +153,41 @@ void PuzzleTable::storeApart(int slot, const PuzzleRecord& values) {
 }
 
 void PuzzleTable::storeApart(int slot, const RecordTexts& texts, float number) {
-  Changed changed{slot, lines_.size(), 0};
+  const std::size_t start = lines_.size();
   appendRecord(lines_, texts, number);
-  changed.size = lines_.size() - changed.start;
+  noteStored(slot, start);
+}
+
+bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts) {
+  RecordTexts held;
+  float number = 0;
+  std::array<std::string, kRecordTexts> storage;
+  const auto index = static_cast<std::size_t>(slot - 1);
+  const bool asWritten = slot >= 1 && index < found_.size() && found_[index].asWritten;
+  if (asWritten) {
+    number = found_[index].number;
+  } else {
+    readTextsOf(slot, held, number, storage);
+  }
+  const std::size_t start = lines_.size();
+  appendRecord(lines_, texts, number);
+  // A line in written form is what writing its values gives, and one text makes one
+  // part of a line: the lines are equal where the texts are.
+  const bool same =
+      asWritten ? std::string_view(lines_).substr(start) ==
+                      bytes_.view().substr(startOf(index), found_[index].end - startOf(index))
+                : texts == held;
+  if (same) {
+    lines_.resize(start);
+    keepApart(slot);
+    return false;
+  }
+  noteStored(slot, start);
+  return true;
+}
+
+void PuzzleTable::noteStored(int slot, std::size_t start) {
+  const Changed changed{slot, start, lines_.size() - start};
   if (changed_.empty() || changed_.back().slot < slot) {  // after the others, as mostly
     changed_.push_back(changed);
     return;

@@ -73,6 +73,9 @@ class PuzzleTable {
   float numberOf(int slot) const { return found_.at(static_cast<std::size_t>(slot - 1)).number; }
   void storeApart(int slot, const PuzzleRecord& values);
   void storeApart(int slot, const RecordTexts& texts, float number);  // the same, from views
+  // `slot` stored with `texts` and the number it holds, unless they are the texts it
+  // holds: then it is kept whole. Returns whether it was stored.
+  bool storeApartOrKeep(int slot, const RecordTexts& texts);
   void reserveApart(std::size_t slots);
   void keepApart(int slot);
 
@@ -103,6 +106,7 @@ class PuzzleTable {
   void findRecords(std::size_t slots);
   PuzzleRecord recordAt(std::size_t index) const;
   const Found& next() const;
+  void noteStored(int slot, std::size_t start);  // its line: lines_ from `start` on
   std::size_t startOf(std::size_t index) const { return index == 0 ? 0 : found_[index - 1].end; }
 
   FileBytes bytes_;
