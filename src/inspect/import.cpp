@@ -34,20 +34,22 @@ struct Row {
   // Where its texts start in the line, and one past the line's end: text k ends just
   // before text k + 1 starts.
   std::array<std::uint32_t, kRecordTexts + 1> starts{};
-  int line = 0;       // in the table
-  int named = 0;      // the slot it names; 0: none, the next free one
-  int slot = 0;       // the slot it goes to; 0: none is free
-  bool plain = true;  // whether every text is plain ASCII, as it stands in code page 437
+  int line = 0;        // in the table
+  int named = 0;       // the slot it names; 0: none, the next free one
+  int slot = 0;        // the slot it goes to; 0: none is free
+  bool plain = true;   // whether every text is plain ASCII, as it stands in code page 437
+  bool upper = false;  // whether it is plain and holds no a to z and no double quote
 };
 
 // A row's texts are found in it by 32-bit offsets.
 constexpr std::size_t kLongestRow = std::numeric_limits<std::uint32_t>::max();
 
 // The fields of a row's line, split at its tabs (the first kTableFields of them; it
-// returns how many there are), and whether every byte in them is plain ASCII, as it
-// stands in code page 437: one pass, sixteen bytes at a time.
+// returns how many there are), whether every byte in them is plain ASCII, as it
+// stands in code page 437, and whether none of them is a to z or a double quote: one
+// pass, sixteen bytes at a time.
 std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableFields>& fields,
-                     bool& plain) {
+                     bool& plain, bool& upper) {
   using blocks::Block;
   using blocks::maskOf;
   std::size_t count = 0;
@@ -58,10 +60,12 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
     from = at + 1;
   };
   blocks::Mask outside{};
+  blocks::Mask typed{};  // a to z or a double quote
   for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
     const Block block = blocks::blockOf(text, at, ' ');
     blocks::Mask tabs = maskOf(block == '\t');
     outside |= blocks::isOutsidePlainAscii(block) & ~tabs;
+    typed |= blocks::isLetterAToZ(block) | maskOf(block == '"');
     while (blocks::any(tabs)) {
       const std::size_t tab = blocks::firstOf(tabs);
       endField(at + tab);
@@ -70,6 +74,7 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
   }
   endField(text.size());
   plain = !blocks::any(outside);
+  upper = plain && !blocks::any(typed);
   return count;
 }
 
@@ -131,7 +136,8 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
       continue;
     }
     bool plain = true;
-    const std::size_t count = fieldsOf(text, fields, plain);
+    bool upper = false;
+    const std::size_t count = fieldsOf(text, fields, plain, upper);
     if (count != kTableFields) {
       findings.error(line, std::to_string(count) +
                                " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
@@ -145,6 +151,7 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
     row.named = slotNamed(fields[0], slots, line, findings, sound);
     row.slot = row.named;
     row.plain = plain;
+    row.upper = upper;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
       const std::string_view field = fields[k + 1];
       row.starts[k] = static_cast<std::uint32_t>(field.data() - text.data());
@@ -256,16 +263,16 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
   return sound;
 }
 
-// Whether each text of a plain ASCII row is just what typing it makes (so the row's
-// texts are stored as they stand, whatever the slot holds): empty, or in upper case
-// and within its limit; a line centred in nine columns, of the characters a line may
-// hold; a clue or a response without a blank at either end or a double quote.
+// Whether each text of a row that is plain ASCII without a to z or a double quote is
+// just what typing it makes (so the row's texts are stored as they stand, whatever the
+// slot holds): empty, or within its limit; a line centred in nine columns, of the
+// characters a line may hold; a clue or a response without a blank at either end.
 bool typedAsGiven(const RecordTexts& given) {
   std::string centred;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
     const std::string_view text = given[k];
     if (text.empty()) continue;
-    if (text.size() > lengthLimitOf(k) || hasLowerCase(text)) return false;
+    if (text.size() > lengthLimitOf(k)) return false;
     if (k < kPuzzleLines) {
       const std::string_view kept = trimmed(text);
       if (kept.empty()) return false;
@@ -274,8 +281,7 @@ bool typedAsGiven(const RecordTexts& given) {
       for (const char c : kept) {
         if (!kFitsLine[static_cast<unsigned char>(c)]) return false;
       }
-    } else if (text.front() == ' ' || text.back() == ' ' ||
-               text.find('"') != std::string_view::npos) {
+    } else if (text.front() == ' ' || text.back() == ' ') {
       return false;
     }
   }
@@ -414,7 +420,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.slot == 0) continue;
     const RecordTexts given = textsOf(row, request, converted);
     RecordTexts texts = given;
-    if (!row.plain || !typedAsGiven(given)) {
+    if (!row.upper || !typedAsGiven(given)) {
       table->readTextsOf(row.slot, heldTexts, number, heldStorage);
       bool sound = true;
       for (std::size_t k = 0; k < kRecordTexts; ++k) {

@@ -134,6 +134,8 @@ TEST(Import, ARowAsTypedIsComparedWithTheSlotsPuzzleNotItsBytes) {
     const char* slot2;
   } cases[] = {
       {"RESP", "vrxu: the table changes nothing: ZAZADE.DAT stays as it is\n", nullptr, nullptr},
+      // Typed, it is what the slots hold.
+      {"resp", "vrxu: the table changes nothing: ZAZADE.DAT stays as it is\n", nullptr, nullptr},
       {"NEW", "vrxu: 2 puzzles changed (slots 1, 2); ZAZADE.BAK holds the file as it was\n",
        "\"   CAT   \",\"\",\"\",\"A CLUE\",\"NEW\",1,\"\"",
        "\"   CAT   \",\"\",\"\",\"A CLUE\",\"NEW\",2,\"\""},
