@@ -20,9 +20,11 @@
 #include "inspect/check.h"
 #include "inspect/import.h"
 #include "inspect/list.h"
+#include "puzzles/game_state.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
+#include "records/file_lock.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "shell/stdio_buffer.h"
@@ -215,7 +217,8 @@ struct FullFolder {
 };
 
 // Alternating pairs of `work` and `floor`, so that both meet the same disk and the
-// same load on the machine: the median of each and of the pairs' ratios.
+// same load on the machine: the median of each and of the pairs' ratios, and the
+// goal for the ratio (none where `goal` is 0).
 template <typename Work, typename Floor>
 void printBeside(const char* what, const char* floorName, double goal, Work work, Floor floor) {
   constexpr int kPairs = 41;
@@ -241,8 +244,10 @@ void printBeside(const char* what, const char* floorName, double goal, Work work
   }
   std::printf(
       "\n%s beside %s, %d alternating pairs:\n"
-      "  %.2f ms beside %.2f ms (medians); ratio %.2f (median of the pairs), goal %.0f\n",
-      what, floorName, kPairs, median(works), median(floors), median(ratios), goal);
+      "  %.2f ms beside %.2f ms (medians); ratio %.2f (median of the pairs)",
+      what, floorName, kPairs, median(works), median(floors), median(ratios));
+  if (goal > 0) std::printf(", goal %.0f", goal);
+  std::printf("\n");
 }
 
 // An import of 16,383 full-length rows, --check and --list of that file, beside their
@@ -261,6 +266,29 @@ void printBatchOptionsBesideFloors() {
         request.table = full.tables[k % 2];
         request.tableName = "table";
         if (vrxu::importPuzzles(disk, request, out, err) != 0) std::abort();
+      },
+      [&full] { minimalCopy(full.path); });
+  // Where the import's time goes: its own file steps without a row (the table handed
+  // over, the lock, the game state, the file read whole and written again, one letter
+  // in the other case, with its backup), beside the same floor. What the import takes beyond
+  // these is reading the table and the records, and checking and building the rows.
+  printBeside(
+      "The import's file steps alone", "the copy floor", 0,
+      [&](int k) {
+        const std::string table = full.tables[k % 2];
+        benchmark::DoNotOptimize(table.data());
+        const vrxu::FileLock lock(disk, "ZAZADE.DAT");
+        benchmark::DoNotOptimize(vrxu::loadGameState(disk).slotCount);
+        const vrxu::FileBytes bytes = vrxu::readWholeFile(disk, "ZAZADE.DAT");
+        const std::string_view view = bytes.view();
+        // The first letter of the first line, in the other case.
+        const char first[] = {view[0], static_cast<char>(view[1] ^ 0x20)};
+        vrxu::RecordWriter file(disk, "ZAZADE.DAT");
+        file.keepOldAs("ZAZADE.BAK");
+        file.unlessSameAs(bytes);
+        file.writeLines(std::string_view(first, 2));
+        file.writeLines(view.substr(2));
+        if (!file.close()) std::abort();
       },
       [&full] { minimalCopy(full.path); });
   const auto readWhole = [&disk] {
