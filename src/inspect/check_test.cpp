@@ -234,8 +234,8 @@ TEST(Check, HandEditedFiles) {
 // added blank records.
 std::set<int> changedLines(const std::string& before, const std::string& after, int slots) {
   FileBytes bytes;
-  bytes.storage.reset(new char[before.size() + 1]);
-  std::copy(before.begin(), before.end(), bytes.storage.get());
+  bytes.storage = LargeBuffer::tryAllocate(before.size() + 1);
+  std::copy(before.begin(), before.end(), bytes.storage.data());
   bytes.size = before.size();
   const PuzzleTable old(std::move(bytes), "ZAZADE.DAT", SlotCount::of(static_cast<float>(slots)));
   const std::string_view file = old.bytes().view();

@@ -62,11 +62,11 @@ void writeRecord(RecordWriter& writer, const PuzzleRecord& record) {
                });
 }
 
-void appendRecord(std::string& lines, const RecordTexts& texts, float number) {
+void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number) {
   withFieldsOf(texts, number, [&](std::initializer_list<RecordWriter::Item> fields) {
     const std::size_t at = lines.size();
-    lines.resize(at + RecordWriter::roomFor(fields));
-    lines.resize(at + RecordWriter::buildRecord(lines.data() + at, fields, TextCase::kUpper));
+    char* const line = lines.extend(RecordWriter::roomFor(fields));
+    lines.shrink(at + RecordWriter::buildRecord(line, fields, TextCase::kUpper));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "base/large_buffer.h"
 #include "puzzles/game_files.h"
 #include "puzzles/puzzle_record.h"
 #include "puzzles/puzzle_table.h"
@@ -50,7 +51,7 @@ void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras
 // copy), the number, and an empty trailing text.
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record);
 // The same record line appended to `lines`, to be written later as it stands.
-void appendRecord(std::string& lines, const RecordTexts& texts, float number);
+void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number);
 
 // The blank record of slot k: five empty texts, the number k and an empty trailing text.
 void writeBlankRecord(RecordWriter& writer, int slot);

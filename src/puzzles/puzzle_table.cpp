@@ -174,11 +174,11 @@ bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts) {
   // A line in written form is what writing its values gives, and one text makes one
   // part of a line: the lines are equal where the texts are.
   const bool same =
-      asWritten ? std::string_view(lines_).substr(start) ==
+      asWritten ? lines_.view().substr(start) ==
                       bytes_.view().substr(startOf(index), found_[index].end - startOf(index))
                 : texts == held;
   if (same) {
-    lines_.resize(start);
+    lines_.shrink(start);
     keepApart(slot);
     return false;
   }
@@ -238,7 +238,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
     const auto index = static_cast<std::size_t>(k - 1);
     if (nextChanged != changed_.end() && nextChanged->slot == k) {
       flushSpan();  // stored with values an entry gave it
-      writer.writeLines(std::string_view(lines_).substr(nextChanged->start, nextChanged->size));
+      writer.writeLines(lines_.view().substr(nextChanged->start, nextChanged->size));
       ++nextChanged;
       continue;
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/large_buffer.h"
 #include "puzzles/puzzle_record.h"
 #include "puzzles/slot_count.h"
 #include "records/file_bytes.h"
@@ -130,7 +131,7 @@ class PuzzleTable {
     std::size_t size = 0;
   };
   std::vector<Changed> changed_;
-  std::string lines_;
+  GrowingBytes lines_;
   std::vector<bool> keptApart_;  // by slot: stored as read by keepApart
 };
 

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "base/fatal_error.h"
 #include "base/paths.h"
@@ -27,9 +26,9 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
 namespace {
 
 // Storage for `size` bytes, or "Out of memory" for the file `name`.
-std::unique_ptr<char[]> storageFor(std::size_t size, const std::string& name) {
-  std::unique_ptr<char[]> storage(new (std::nothrow) char[size]);
-  if (storage == nullptr) throw FatalError(messages::kOutOfMemory, name);
+LargeBuffer storageFor(std::size_t size, const std::string& name) {
+  LargeBuffer storage = LargeBuffer::tryAllocate(size);
+  if (storage.data() == nullptr) throw FatalError(messages::kOutOfMemory, name);
   return storage;
 }
 
@@ -67,12 +66,12 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   for (;;) {
     if (bytes.size == capacity) {
       const std::size_t grown = capacity * 2 + 4096;
-      std::unique_ptr<char[]> larger = storageFor(grown, name);
-      std::memcpy(larger.get(), bytes.storage.get(), bytes.size);
+      LargeBuffer larger = storageFor(grown, name);
+      std::memcpy(larger.data(), bytes.storage.data(), bytes.size);
       bytes.storage = std::move(larger);
       capacity = grown;
     }
-    const ssize_t got = fs.read(fd, bytes.storage.get() + bytes.size, capacity - bytes.size);
+    const ssize_t got = fs.read(fd, bytes.storage.data() + bytes.size, capacity - bytes.size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
