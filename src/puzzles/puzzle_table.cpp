@@ -222,12 +222,22 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   // The records still to come must all be readable before anything is written.
   requireReadable();
   const std::string_view bytes = bytes_.view();
-  // Lines copied as they stand that lie one after another in the bytes go out as one.
-  std::size_t spanStart = 0;
-  std::size_t spanEnd = 0;
+  const std::string_view lines = lines_.view();
+  // Lines that lie one after another, as read in the bytes or as stored, go out as one.
+  std::string_view span;
+  bool spanStored = false;  // whether the span is of stored lines
   auto flushSpan = [&] {
-    writer.writeLines(bytes.substr(spanStart, spanEnd - spanStart));
-    spanStart = spanEnd = 0;
+    writer.writeLines(span);
+    span = {};
+  };
+  auto addToSpan = [&](std::string_view next, bool stored) {
+    if (span.empty() || stored != spanStored || span.data() + span.size() != next.data()) {
+      flushSpan();
+      span = next;
+      spanStored = stored;
+    } else {
+      span = {span.data(), span.size() + next.size()};
+    }
   };
   // Records written from their values are read again here, one after another where
   // they follow each other, into storage kept from one to the next.
@@ -237,8 +247,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   for (int k = 1; k <= slots_; ++k) {
     const auto index = static_cast<std::size_t>(k - 1);
     if (nextChanged != changed_.end() && nextChanged->slot == k) {
-      flushSpan();  // stored with values an entry gave it
-      writer.writeLines(lines_.view().substr(nextChanged->start, nextChanged->size));
+      addToSpan(lines.substr(nextChanged->start, nextChanged->size), true);  // an entry's values
       ++nextChanged;
       continue;
     }
@@ -253,11 +262,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
         k < current_ || (!keptApart_.empty() && keptApart_[static_cast<std::size_t>(k)]);
     // As read: a stored slot keeps its texts whole, one still to come is cut.
     if (found.asWritten && (stored || found.withinLimits)) {
-      if (spanEnd != start || spanStart == spanEnd) {
-        flushSpan();
-        spanStart = start;
-      }
-      spanEnd = found.end;
+      addToSpan(bytes.substr(start, found.end - start), false);
       continue;
     }
     flushSpan();
