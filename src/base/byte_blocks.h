@@ -37,12 +37,47 @@ inline Block blockOf(std::string_view text, std::size_t at, std::uint8_t fill) {
   return block;
 }
 
-// The block written at `bytes`, at most `size` bytes of it.
-inline void storeBlock(char* bytes, std::size_t size, Block block) {
+// The same block for a scan that takes each byte on its own, as a test or a change of
+// every byte does: where fewer than 16 bytes are left, the block holds them all, some
+// twice (the first and the last eight of them, or four, overlapping), and no other
+// byte. Fixed-size loads, where the tail's copy would call memcpy.
+inline Block bytesOf(std::string_view text, std::size_t at) {
+  const char* const bytes = text.data() + at;
+  const std::size_t size = text.size() - at;
+  Block block;
   if (size >= kSize) {
-    std::memcpy(bytes, &block, kSize);
+    std::memcpy(&block, bytes, kSize);
+  } else if (size >= 8) {
+    std::memcpy(&block, bytes, 8);
+    std::memcpy(reinterpret_cast<char*>(&block) + 8, bytes + size - 8, 8);
+  } else if (size >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + size - 4, 4);
+    const std::uint32_t words[4] = {first, last, first, last};
+    std::memcpy(&block, words, kSize);
   } else {
-    std::memcpy(bytes, &block, size);
+    block = Block{} + static_cast<std::uint8_t>(bytes[0]);
+    for (std::size_t k = 1; k < size; ++k) block[k] = static_cast<std::uint8_t>(bytes[k]);
+  }
+  return block;
+}
+
+// A block that bytesOf took from a text `size` bytes long from there, changed byte by
+// byte, written back at `bytes`: each byte where it came from.
+inline void storeBytes(char* bytes, std::size_t size, Block block) {
+  const char* const from = reinterpret_cast<const char*>(&block);
+  if (size >= kSize) {
+    std::memcpy(bytes, from, kSize);
+  } else if (size >= 8) {
+    std::memcpy(bytes, from, 8);
+    std::memcpy(bytes + size - 8, from + 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(bytes, from, 4);
+    std::memcpy(bytes + size - 4, from + 4, 4);
+  } else {
+    for (std::size_t k = 0; k < size; ++k) bytes[k] = from[k];
   }
 }
 

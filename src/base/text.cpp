@@ -20,7 +20,7 @@ std::string lowerCase(std::string text) {
 bool hasLowerCase(std::string_view bytes) {
   blocks::Mask found{};
   for (std::size_t at = 0; at < bytes.size(); at += blocks::kSize) {
-    found |= blocks::isLetterAToZ(blocks::blockOf(bytes, at, 0));
+    found |= blocks::isLetterAToZ(blocks::bytesOf(bytes, at));
   }
   return blocks::any(found);
 }
@@ -28,7 +28,7 @@ bool hasLowerCase(std::string_view bytes) {
 // Sixteen bytes at a time: an import upper-cases every text it brings in.
 void upperCaseInto(std::string_view from, char* to) {
   for (std::size_t at = 0; at < from.size(); at += blocks::kSize) {
-    blocks::storeBlock(to + at, from.size() - at, blocks::upperCase(blocks::blockOf(from, at, 0)));
+    blocks::storeBytes(to + at, from.size() - at, blocks::upperCase(blocks::bytesOf(from, at)));
   }
 }
 

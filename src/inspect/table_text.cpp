@@ -72,7 +72,7 @@ std::string codePoint(char32_t c) {
 bool isPlainAscii(std::string_view text) {
   blocks::Mask outside{};
   for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
-    outside |= blocks::isOutsidePlainAscii(blocks::blockOf(text, at, ' '));
+    outside |= blocks::isOutsidePlainAscii(blocks::bytesOf(text, at));
   }
   return !blocks::any(outside);
 }

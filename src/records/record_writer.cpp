@@ -21,13 +21,13 @@ char* copyText(std::string_view text, char* out, bool upper) {
   using blocks::Block;
   using blocks::maskOf;
   for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
-    Block block = blocks::blockOf(text, at, ' ');
+    Block block = blocks::bytesOf(text, at);
     const Block quotes = std::bit_cast<Block>(maskOf(block == '"'));
     const Block ends =
         std::bit_cast<Block>(maskOf(block == static_cast<unsigned char>(kEndOfData)));
     block = (block & ~quotes) | (quotes & '\'');
     block = (block & ~ends) | (ends & ' ');
-    blocks::storeBlock(out + at, text.size() - at, upper ? blocks::upperCase(block) : block);
+    blocks::storeBytes(out + at, text.size() - at, upper ? blocks::upperCase(block) : block);
   }
   return out + text.size();
 }
