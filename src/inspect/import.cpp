@@ -268,16 +268,17 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
 // slot holds): empty, or within its limit; a line centred in nine columns, of the
 // characters a line may hold; a clue or a response without a blank at either end.
 bool typedAsGiven(const RecordTexts& given) {
-  std::string centred;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
     const std::string_view text = given[k];
     if (text.empty()) continue;
     if (text.size() > lengthLimitOf(k)) return false;
     if (k < kPuzzleLines) {
+      // Centred: nine columns, the blanks before the line as many as centring gives.
       const std::string_view kept = trimmed(text);
-      if (kept.empty()) return false;
-      centreLine(kept, centred);
-      if (centred != text) return false;
+      if (kept.empty() || text.size() != kLineLength ||
+          static_cast<std::size_t>(kept.data() - text.data()) != centredIndent(kept.size())) {
+        return false;
+      }
       for (const char c : kept) {
         if (!kFitsLine[static_cast<unsigned char>(c)]) return false;
       }

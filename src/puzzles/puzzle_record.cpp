@@ -11,9 +11,13 @@ std::string centreLine(std::string_view text) {
   return line;
 }
 
-void centreLine(std::string_view text, std::string& line) {
+std::size_t centredIndent(std::size_t length) {
   static constexpr std::size_t kLeading[kLineLength + 1] = {0, 4, 3, 3, 3, 2, 2, 1, 1, 0};
-  const std::size_t leading = text.size() <= kLineLength ? kLeading[text.size()] : 0;
+  return length <= kLineLength ? kLeading[length] : 0;
+}
+
+void centreLine(std::string_view text, std::string& line) {
+  const std::size_t leading = centredIndent(text.size());
   const std::size_t length = std::min(text.size(), kLineLength - leading);
   line.assign(kLineLength, ' ');
   if (length > 0) std::memcpy(line.data() + leading, text.data(), length);

@@ -63,6 +63,7 @@ inline bool isEmpty(const PuzzleRecord& record) {
 // formula); any other length gets none.
 std::string centreLine(std::string_view text);
 void centreLine(std::string_view text, std::string& line);  // the same, into `line`
+std::size_t centredIndent(std::size_t length);              // those leading blanks
 
 // Cuts the record's lines to kLineLength characters and its clue and response to
 // kTextLength; a shorter text stays as it is.
