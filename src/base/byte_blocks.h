@@ -88,17 +88,21 @@ inline bool any(Mask mask) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// The place (0 to 15) of the first byte for which a mask that holds somewhere holds.
-inline std::size_t firstOf(Mask mask) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &mask, kSize);
-  const auto first = [](std::uint64_t half) {
-    return static_cast<std::size_t>(std::endian::native == std::endian::little
-                                        ? std::countr_zero(half)
-                                        : std::countl_zero(half)) /
-           8;
-  };
-  return halves[0] != 0 ? first(halves[0]) : 8 + first(halves[1]);
+// The places where a mask holds, as the bits of a number: bit k for byte k.
+inline std::uint32_t bitsOf(Mask mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The top bit of each byte of a half, gathered into its top byte by one product.
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, kSize);
+    const auto bits = [](std::uint64_t half) {
+      return static_cast<std::uint32_t>(((half & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
+    };
+    return bits(halves[0]) | bits(halves[1]) << 8;
+  } else {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(mask[k] != 0) << k;
+    return bits;
+  }
 }
 
 // Where a byte is no plain ASCII, which stands for itself everywhere: below 32 or

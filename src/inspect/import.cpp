@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -55,7 +56,7 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
   std::size_t count = 0;
   std::size_t from = 0;
   const auto endField = [&](std::size_t at) {
-    if (count < kTableFields) fields[count] = text.substr(from, at - from);
+    if (count < kTableFields) fields[count] = std::string_view(text.data() + from, at - from);
     ++count;
     from = at + 1;
   };
@@ -63,13 +64,11 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
   blocks::Mask typed{};  // a to z or a double quote
   for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
     const Block block = blocks::blockOf(text, at, ' ');
-    blocks::Mask tabs = maskOf(block == '\t');
+    const blocks::Mask tabs = maskOf(block == '\t');
     outside |= blocks::isOutsidePlainAscii(block) & ~tabs;
     typed |= blocks::isLetterAToZ(block) | maskOf(block == '"');
-    while (blocks::any(tabs)) {
-      const std::size_t tab = blocks::firstOf(tabs);
-      endField(at + tab);
-      tabs[tab] = 0;
+    for (std::uint32_t places = blocks::bitsOf(tabs); places != 0; places &= places - 1) {
+      endField(at + static_cast<std::size_t>(std::countr_zero(places)));
     }
   }
   endField(text.size());
