@@ -3,7 +3,9 @@
 // the same bytes with the same flush and rename; and the number text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "copy_floor.h"
 #include "inspect/check.h"
 #include "inspect/import.h"
 #include "inspect/list.h"
@@ -130,29 +133,6 @@ void BM_WritePuzzleFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
-
-// The floor: read the bytes, write them to a temporary file, fsync, rename, fsync
-// the folder. One read into a buffer of the file's size, kept from one copy to the
-// next (as the run keeps its table), so that the floor pays no page faults either.
-void minimalCopy(const std::string& path) {
-  const std::string name = path + "/ZAZADE.DAT";
-  const std::string temp = path + "/.copy";
-  static std::vector<char> bytes;
-  const int in = ::open(name.c_str(), O_RDONLY);
-  struct stat info;
-  if (in < 0 || ::fstat(in, &info) != 0) std::abort();
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-  ::close(in);
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-  ::fsync(out);
-  ::close(out);
-  ::rename(temp.c_str(), name.c_str());
-  const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-  ::fsync(dir);
-  ::close(dir);
-}
 
 void BM_MinimalCopyWithFlushAndRename(benchmark::State& state) {
   for (auto _ : state) minimalCopy(folder().path);
@@ -324,6 +304,42 @@ void printBatchOptionsBesideFloors() {
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
+// A program run to its end, its output to /dev/null; aborts unless it exits with 0.
+void runProgram(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::abort();
+  }
+}
+
+// The import as a player runs it, vrxu --import in a process of its own, beside the
+// copy floor as a small program of its own: both start, load and fault in their
+// memory afresh each time, as no figure in one process shows.
+void printImportAsProcessesBesideFloor() {
+  FullFolder full;
+  for (int t = 0; t < 2; ++t) {
+    std::ofstream(full.path + "/table" + std::to_string(t), std::ios::binary) << full.tables[t];
+  }
+  const std::string here = std::filesystem::current_path();
+  if (::chdir(full.path.c_str()) != 0) std::abort();
+  printBeside(
+      "vrxu --import of 16,383 full-length rows, as a process", "the copy floor as a process", 2,
+      [](int k) {
+        runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2)});
+      },
+      [] { runProgram({VRXU_COPY_FLOOR}); });
+  if (::chdir(here.c_str()) != 0) std::abort();
+}
+
 // The run beside the copy floor of the same file.
 void printRunBesideFloor() {
   vrxu::SystemFileSystem disk;
@@ -340,5 +356,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   printRunBesideFloor();
   printBatchOptionsBesideFloors();
+  printImportAsProcessesBesideFloor();
   benchmark::Shutdown();
 }
