@@ -420,7 +420,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.slot == 0) continue;
     const RecordTexts given = textsOf(row, request, converted);
     RecordTexts texts = given;
-    if (!row.upper || !typedAsGiven(given)) {
+    const bool asTyped = row.upper && typedAsGiven(given);  // and so in upper case already
+    if (!asTyped) {
       table->readTextsOf(row.slot, heldTexts, number, heldStorage);
       bool sound = true;
       for (std::size_t k = 0; k < kRecordTexts; ++k) {
@@ -437,7 +438,10 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
                      "a row without a number adds a puzzle, but its three lines are empty");
       continue;
     }
-    if (!table->storeApartOrKeep(row.slot, texts)) continue;  // kept whole
+    if (!table->storeApartOrKeep(row.slot, texts,
+                                 asTyped ? TextCase::kUpperAlready : TextCase::kUpper)) {
+      continue;  // kept whole
+    }
     if (wasFree && !isFree) {
       changes.added.push_back(row.slot);
     } else if (!wasFree && isFree) {

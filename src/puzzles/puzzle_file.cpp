@@ -44,30 +44,16 @@ void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras
   }
 }
 
-namespace {
-
-// `use` given the fields of the record line of `texts` and `number`: every record is
-// written so, whether at once or kept to be written later.
-template <typename Use>
-void withFieldsOf(const RecordTexts& texts, float number, Use use) {
-  use({texts[0], texts[1], texts[2], texts[3], texts[4], number, std::string_view()});
-}
-
-}  // namespace
-
+// Every record is written so, at once or kept to be written later: its texts, its
+// number, an empty text.
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record) {
-  withFieldsOf(viewsOf(record), record.number,
-               [&](std::initializer_list<RecordWriter::Item> fields) {
-                 writer.writeRecord(fields, TextCase::kUpper);
-               });
+  writer.writeTextsRecord(viewsOf(record), record.number, TextCase::kUpper);
 }
 
-void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number) {
-  withFieldsOf(texts, number, [&](std::initializer_list<RecordWriter::Item> fields) {
-    const std::size_t at = lines.size();
-    char* const line = lines.extend(RecordWriter::roomFor(fields));
-    lines.shrink(at + RecordWriter::buildRecord(line, fields, TextCase::kUpper));
-  });
+void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number, TextCase textCase) {
+  const std::size_t at = lines.size();
+  char* const line = lines.extend(RecordWriter::roomForTexts(texts));
+  lines.shrink(at + RecordWriter::buildTextsRecord(line, texts, number, textCase));
 }
 
 void writeBlankRecord(RecordWriter& writer, int slot) {

@@ -50,8 +50,10 @@ void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras
 // The record as the file holds it: the five texts in upper case (only the written
 // copy), the number, and an empty trailing text.
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record);
-// The same record line appended to `lines`, to be written later as it stands.
-void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number);
+// The same record line appended to `lines`, to be written later as it stands;
+// kUpperAlready for texts known to be in that form.
+void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number,
+                  TextCase textCase = TextCase::kUpper);
 
 // The blank record of slot k: five empty texts, the number k and an empty trailing text.
 void writeBlankRecord(RecordWriter& writer, int slot);

@@ -158,7 +158,7 @@ void PuzzleTable::storeApart(int slot, const RecordTexts& texts, float number) {
   noteStored(slot, start);
 }
 
-bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts) {
+bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts, TextCase textCase) {
   RecordTexts held;
   float number = 0;
   std::array<std::string, kRecordTexts> storage;
@@ -170,7 +170,7 @@ bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts) {
     readTextsOf(slot, held, number, storage);
   }
   const std::size_t start = lines_.size();
-  appendRecord(lines_, texts, number);
+  appendRecord(lines_, texts, number, textCase);
   // A line in written form is what writing its values gives, and one text makes one
   // part of a line: the lines are equal where the texts are.
   const bool same =

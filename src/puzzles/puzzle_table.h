@@ -75,8 +75,9 @@ class PuzzleTable {
   void storeApart(int slot, const PuzzleRecord& values);
   void storeApart(int slot, const RecordTexts& texts, float number);  // the same, from views
   // `slot` stored with `texts` and the number it holds, unless they are the texts it
-  // holds: then it is kept whole. Returns whether it was stored.
-  bool storeApartOrKeep(int slot, const RecordTexts& texts);
+  // holds: then it is kept whole. Returns whether it was stored. kUpperAlready for
+  // texts known to need no change to stand in upper case in a record line.
+  bool storeApartOrKeep(int slot, const RecordTexts& texts, TextCase textCase = TextCase::kUpper);
   void reserveApart(std::size_t slots);
   void keepApart(int slot);
 

@@ -167,7 +167,7 @@ std::string_view RecordReader::recordLine(TextCase textCase) const {
   // Every field came with its separator, so one CR LF at the end means the commas
   // came before it.
   if (!line.ends_with("\r\n")) return {};
-  if (textCase == TextCase::kUpper && hasLowerCase(line)) return {};
+  if (textCase != TextCase::kAsGiven && hasLowerCase(line)) return {};
   return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,46 @@ TEST(RecordWriter, IntoPiecesTheLinesGivenAreKeptAsTheyStand) {
   ASSERT_EQ(pieces.views.size(), 3u);
   EXPECT_EQ(pieces.views[1].data(), given.data());
   EXPECT_EQ(pieces.built.size(), 2u);
+}
+
+// A record of texts, a number and an empty text, as writeTextsRecord builds it, is the
+// line writeRecord writes for those items, in either case, whatever the texts hold.
+TEST(RecordWriter, ATextsRecordIsTheLineOfItsItems) {
+  const std::string longest(300000, 'q');  // longer than the lines kept before a write
+  const struct {
+    std::array<std::string_view, 5> texts;
+    float number;
+  } cases[] = {
+      {{"", "", "", "", ""}, 7.0f},
+      {{"  STAND  ", "    I    ", "", "A WAY OF SAYING YES", "I understand"}, 1.0f},
+      {{"say \"hi\"",
+        "end\x1a"
+        "more",
+        "\xe1\xff", "tab\there", "line\r\nbreak"},
+       -12.5f},
+      {{longest, "a", "", "", ""}, 1e-8f},
+  };
+  for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
+    for (const auto& c : cases) {
+      const auto& t = c.texts;
+      const std::string expected = writtenBy([&](RecordWriter& file) {
+        file.writeRecord({t[0], t[1], t[2], t[3], t[4], c.number, std::string_view()}, textCase);
+      });
+      EXPECT_EQ(
+          writtenBy([&](RecordWriter& file) { file.writeTextsRecord(t, c.number, textCase); }),
+          expected);
+      std::string built(RecordWriter::roomForTexts(t), '\0');
+      built.resize(RecordWriter::buildTextsRecord(built.data(), t, c.number, textCase));
+      EXPECT_EQ(built, expected);
+    }
+  }
+  // Texts already as upper case writes them are copied as they stand, to the same line.
+  const std::array<std::string_view, 5> upper = {"  STAND  ", "    I    ", "",
+                                                 "A WAY OF SAYING YES", "I UNDERSTAND"};
+  EXPECT_EQ(
+      writtenBy(
+          [&](RecordWriter& file) { file.writeTextsRecord(upper, 1.0f, TextCase::kUpperAlready); }),
+      writtenBy([&](RecordWriter& file) { file.writeTextsRecord(upper, 1.0f, TextCase::kUpper); }));
 }
 
 TEST(RecordWriter, EveryTextReadsBackWithTheSameFields) {

@@ -1,11 +1,13 @@
 #include "records/record_writer.h"
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
 #include "base/byte_blocks.h"
 #include "base/number_text.h"
+#include "base/text.h"
 
 namespace vrxu {
 
@@ -17,7 +19,14 @@ constexpr std::size_t kBuffer = 64 * 1024;
 // double quote and a byte 26 cannot stand inside a text, so they become an apostrophe
 // and a blank; in upper case, a to z become A to Z. Sixteen bytes at a time, as every
 // text of every record written passes here.
-char* copyText(std::string_view text, char* out, bool upper) {
+char* copyText(std::string_view text, char* out, TextCase textCase) {
+  if (textCase == TextCase::kUpperAlready) {  // nothing in it changes
+    assert(!hasLowerCase(text) && text.find('"') == std::string_view::npos &&
+           text.find(kEndOfData) == std::string_view::npos);
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  const bool upper = textCase == TextCase::kUpper;
   using blocks::Block;
   using blocks::maskOf;
   for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
@@ -61,7 +70,6 @@ std::size_t RecordWriter::roomFor(std::initializer_list<Item> items) {
 
 std::size_t RecordWriter::buildRecord(char* const line, std::initializer_list<Item> items,
                                       TextCase textCase) {
-  const bool upper = textCase == TextCase::kUpper;
   char* out = line;
   bool first = true;
   for (const Item& item : items) {
@@ -71,13 +79,49 @@ std::size_t RecordWriter::buildRecord(char* const line, std::initializer_list<It
       out += writeNumberText(item.number, out);
     } else {
       *out++ = '"';
-      out = copyText(item.text, out, upper);
+      out = copyText(item.text, out, textCase);
       *out++ = '"';
     }
   }
   *out++ = '\r';
   *out++ = '\n';
   return static_cast<std::size_t>(out - line);
+}
+
+std::size_t RecordWriter::roomForTexts(std::span<const std::string_view> texts) {
+  // Each text with its quotes and comma; the number, its comma, the empty text, CR LF.
+  std::size_t room = 3 * texts.size() + kMaxNumberText + 5;
+  for (const std::string_view text : texts) room += text.size();
+  return room;
+}
+
+std::size_t RecordWriter::buildTextsRecord(char* const line,
+                                           std::span<const std::string_view> texts, float number,
+                                           TextCase textCase) {
+  char* out = line;
+  for (const std::string_view text : texts) {
+    *out++ = '"';
+    out = copyText(text, out, textCase);
+    *out++ = '"';
+    *out++ = ',';
+  }
+  out += writeNumberText(number, out);
+  constexpr std::string_view kEnd = ",\"\"\r\n";
+  std::memcpy(out, kEnd.data(), kEnd.size());
+  return static_cast<std::size_t>(out + kEnd.size() - line);
+}
+
+void RecordWriter::writeTextsRecord(std::span<const std::string_view> texts, float number,
+                                    TextCase textCase) {
+  const std::size_t room = roomForTexts(texts);
+  if (buffered_ + room > room_) {
+    flushBuffer();
+    if (room > room_) {  // a line longer than the whole buffer
+      buffer_.reset(new char[room]);
+      room_ = room;
+    }
+  }
+  buffered_ += buildTextsRecord(buffer_.get() + buffered_, texts, number, textCase);
 }
 
 void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textCase) {

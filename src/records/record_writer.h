@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,13 @@ class RecordWriter {
   // many it took. For those who keep record lines to write them later.
   static std::size_t roomFor(std::initializer_list<Item> items);
   static std::size_t buildRecord(char* out, std::initializer_list<Item> items, TextCase textCase);
+
+  // The same for the commonest record: `texts`, then `number`, then an empty text (the
+  // line writeRecord writes for those items), without making a list of items.
+  void writeTextsRecord(std::span<const std::string_view> texts, float number, TextCase textCase);
+  static std::size_t roomForTexts(std::span<const std::string_view> texts);
+  static std::size_t buildTextsRecord(char* out, std::span<const std::string_view> texts,
+                                      float number, TextCase textCase);
   // The old file kept as `backupName` when the new one takes its place, and the file
   // left as it stands when the new version is the same as the one read (SafeWriter).
   void keepOldAs(std::string backupName) {
