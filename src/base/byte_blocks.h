@@ -88,10 +88,11 @@ inline bool any(Mask mask) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// The places where a mask holds, as the bits of a number: bit k for byte k.
-inline std::uint32_t bitsOf(Mask mask) {
+// The places where a mask holds, as the bits of a number: bit k for byte k. Without
+// the instruction that does it at once: the top bit of each byte of a half gathered
+// into its top byte by one product (or, on a big-endian machine, a loop).
+inline std::uint32_t portableBitsOf(Mask mask) {
   if constexpr (std::endian::native == std::endian::little) {
-    // The top bit of each byte of a half, gathered into its top byte by one product.
     std::uint64_t halves[2];
     std::memcpy(halves, &mask, kSize);
     const auto bits = [](std::uint64_t half) {
@@ -103,6 +104,16 @@ inline std::uint32_t bitsOf(Mask mask) {
     for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(mask[k] != 0) << k;
     return bits;
   }
+}
+
+inline std::uint32_t bitsOf(Mask mask) {
+#if defined(__SSE2__)
+  using Chars = char __attribute__((vector_size(16)));  // as the instruction takes them
+  return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(std::bit_cast<Chars>(mask))) &
+         0xFFFFu;
+#else
+  return portableBitsOf(mask);
+#endif
 }
 
 // Where a byte is no plain ASCII, which stands for itself everywhere: below 32 or
