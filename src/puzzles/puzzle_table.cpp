@@ -171,8 +171,8 @@ bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts, TextCase 
   }
   const std::size_t start = lines_.size();
   appendRecord(lines_, texts, number, textCase);
-  // A line in written form is what writing its values gives, and one text makes one
-  // part of a line: the lines are equal where the texts are.
+  // A line in written form is what writing its values gives, and other texts give
+  // another line: the lines are equal exactly where the texts are.
   const bool same =
       asWritten ? lines_.view().substr(start) ==
                       bytes_.view().substr(startOf(index), found_[index].end - startOf(index))

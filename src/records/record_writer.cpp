@@ -18,7 +18,8 @@ constexpr std::size_t kBuffer = 64 * 1024;
 // A text's bytes as a record line carries them, at `out`; returns where they end. A
 // double quote and a byte 26 cannot stand inside a text, so they become an apostrophe
 // and a blank; in upper case, a to z become A to Z. Sixteen bytes at a time, as every
-// text of every record written passes here.
+// text of every record written passes here; a text already as upper case writes it
+// (kUpperAlready) is copied as it stands.
 char* copyText(std::string_view text, char* out, TextCase textCase) {
   if (textCase == TextCase::kUpperAlready) {  // nothing in it changes
     assert(!hasLowerCase(text) && text.find('"') == std::string_view::npos &&
