@@ -118,7 +118,7 @@ class CommandLine(Journey):
         self.write("table.txt", table)
         outcomes = set()
         for kill in range(30):
-            self.write("ZAZADE.DAT", old)
+            self.write_anew("ZAZADE.DAT", old)
             importing = subprocess.Popen([ARGS.vrxu, "--import", "table.txt"], cwd=self.folder,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(kill * 0.002)  # 0 to 60 ms: before, during and after the rewrite

@@ -352,6 +352,14 @@ class Journey(unittest.TestCase):
         with open(self.path(name), "wb") as f:
             f.write(data)
 
+    def write_anew(self, name, data):
+        """The bytes as a new file under `name`. An editor killed between making its
+        backup and putting the new file in place leaves both names on the old file (the
+        backup is its second name): writing through one name would change the other."""
+        if os.path.lexists(self.path(name)):
+            os.unlink(self.path(name))
+        self.write(name, data)
+
     def game(self, slots, *records, position=0, env=None):
         """The editor started over a game of `slots` slots and these records, at its menu."""
         self.write("USED.DAT", b'1,%d,"PLAYER",%d,0,0,0\r\n' % (position, slots))

@@ -390,8 +390,8 @@ class Backup(Journey):
         self.write("USED.DAT", b'1,0,"PLAYER",%d,0,0,0\r\n' % slots)
         seen = set()
         for kill in range(40):
-            self.write("ZAZADE.DAT", old)
-            self.write("ZAZADE.BAK", earlier)
+            self.write_anew("ZAZADE.DAT", old)
+            self.write_anew("ZAZADE.BAK", earlier)
             editor = PtyEditor(self.folder)
             editor.read_until(b"Make Selection")
             editor.send(b"c")
