@@ -159,24 +159,23 @@ void PuzzleTable::storeApart(int slot, const RecordTexts& texts, float number) {
 }
 
 bool PuzzleTable::storeApartOrKeep(int slot, const RecordTexts& texts, TextCase textCase) {
-  RecordTexts held;
-  float number = 0;
-  std::array<std::string, kRecordTexts> storage;
   const auto index = static_cast<std::size_t>(slot - 1);
-  const bool asWritten = slot >= 1 && index < found_.size() && found_[index].asWritten;
-  if (asWritten) {
-    number = found_[index].number;
-  } else {
-    readTextsOf(slot, held, number, storage);
-  }
   const std::size_t start = lines_.size();
-  appendRecord(lines_, texts, number, textCase);
-  // A line in written form is what writing its values gives, and other texts give
-  // another line: the lines are equal exactly where the texts are.
-  const bool same =
-      asWritten ? lines_.view().substr(start) ==
-                      bytes_.view().substr(startOf(index), found_[index].end - startOf(index))
-                : texts == held;
+  bool same = false;
+  if (slot >= 1 && index < found_.size() && found_[index].asWritten) {
+    appendRecord(lines_, texts, found_[index].number, textCase);
+    // A line in written form is what writing its values gives, and other texts give
+    // another line: the lines are equal exactly where the texts are.
+    same = lines_.view().substr(start) ==
+           bytes_.view().substr(startOf(index), found_[index].end - startOf(index));
+  } else {
+    RecordTexts held;
+    float number = 0;
+    std::array<std::string, kRecordTexts> storage;
+    readTextsOf(slot, held, number, storage);
+    appendRecord(lines_, texts, number, textCase);
+    same = texts == held;
+  }
   if (same) {
     lines_.shrink(start);
     keepApart(slot);
