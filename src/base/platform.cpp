@@ -79,7 +79,7 @@ timespec modifiedTime(const struct stat& info) {
 
 void* mapLargeBlock(std::size_t size) {
   constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (size < kHugePage) return nullptr;  // not one whole huge page
+  if (size < kHugePage || size > SIZE_MAX - kHugePage) return nullptr;  // none, or no room
   // Mapped with a huge page's room to spare, then cut to `size` from the first huge
   // page boundary in it.
   const std::size_t mapped = size + kHugePage;
