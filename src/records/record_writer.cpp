@@ -42,6 +42,14 @@ char* copyText(std::string_view text, char* out, TextCase textCase) {
   return out + text.size();
 }
 
+// The same between its double quotes.
+char* quotedText(std::string_view text, char* out, TextCase textCase) {
+  *out++ = '"';
+  out = copyText(text, out, textCase);
+  *out++ = '"';
+  return out;
+}
+
 }  // namespace
 
 RecordWriter::RecordWriter(FileSystem& fs, const std::string& name)
@@ -79,9 +87,7 @@ std::size_t RecordWriter::buildRecord(char* const line, std::initializer_list<It
     if (item.isNumber) {
       out += writeNumberText(item.number, out);
     } else {
-      *out++ = '"';
-      out = copyText(item.text, out, textCase);
-      *out++ = '"';
+      out = quotedText(item.text, out, textCase);
     }
   }
   *out++ = '\r';
@@ -101,9 +107,7 @@ std::size_t RecordWriter::buildTextsRecord(char* const line,
                                            TextCase textCase) {
   char* out = line;
   for (const std::string_view text : texts) {
-    *out++ = '"';
-    out = copyText(text, out, textCase);
-    *out++ = '"';
+    out = quotedText(text, out, textCase);
     *out++ = ',';
   }
   out += writeNumberText(number, out);
@@ -114,20 +118,14 @@ std::size_t RecordWriter::buildTextsRecord(char* const line,
 
 void RecordWriter::writeTextsRecord(std::span<const std::string_view> texts, float number,
                                     TextCase textCase) {
-  const std::size_t room = roomForTexts(texts);
-  if (buffered_ + room > room_) {
-    flushBuffer();
-    if (room > room_) {  // a line longer than the whole buffer
-      buffer_.reset(new char[room]);
-      room_ = room;
-    }
-  }
-  buffered_ += buildTextsRecord(buffer_.get() + buffered_, texts, number, textCase);
+  buffered_ += buildTextsRecord(roomAtEnd(roomForTexts(texts)), texts, number, textCase);
 }
 
 void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textCase) {
-  // Room for the longest line these items can make, so that it is built in place.
-  const std::size_t room = roomFor(items);
+  buffered_ += buildRecord(roomAtEnd(roomFor(items)), items, textCase);
+}
+
+char* RecordWriter::roomAtEnd(std::size_t room) {
   if (buffered_ + room > room_) {
     flushBuffer();
     if (room > room_) {  // a line longer than the whole buffer
@@ -135,7 +133,7 @@ void RecordWriter::writeRecord(std::initializer_list<Item> items, TextCase textC
       room_ = room;
     }
   }
-  buffered_ += buildRecord(buffer_.get() + buffered_, items, textCase);
+  return buffer_.get() + buffered_;
 }
 
 void RecordWriter::writeLines(std::string_view lines) {

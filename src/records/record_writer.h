@@ -82,6 +82,9 @@ class RecordWriter {
 
  private:
   void flushBuffer();
+  // Where a line of at most `room` bytes is built in the buffer: what is buffered goes
+  // out first where the line would not fit.
+  char* roomAtEnd(std::size_t room);
   void put(const char* bytes, std::size_t size);
 
   std::optional<SafeWriter> file_;  // none: into memory_ or pieces_
