@@ -4,7 +4,9 @@
 // with none of the reader's shortcuts. Every value, every failure and every position
 // must agree. Whenever recordLine gives a line, the line written for the values read
 // since startRecord must be exactly its bytes. The first bytes of the input choose the
-// sequence; the rest are the data. Nothing touches the disk.
+// sequence; the rest are the data. Nothing touches the disk. Where the reader starts and
+// wherever it jumps to, writtenRecordAt must find a line exactly where the reader reads
+// one as written (up to its longest), with the same values.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
+#include "puzzles/puzzle_file.h"
 #include "records/record_reader.h"
 
 namespace {
@@ -162,6 +165,27 @@ std::optional<std::string> both(Read read, ReadReference readReference, Same sam
   return failure;
 }
 
+// writtenRecordAt from `from` on, beside the reader reading the record there.
+void checkWrittenRecord(const std::string& bytes, std::size_t from) {
+  const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+  if (from > data.size() || data.find('\0') != std::string_view::npos) return;
+  const std::optional<vrxu::WrittenRecord> written = vrxu::writtenRecordAt(data.substr(from));
+  vrxu::RecordReader reader = vrxu::RecordReader(bytes, "FUZZ.DAT").at(from);
+  vrxu::PuzzleRecord record;
+  bool asWritten = false;
+  try {
+    vrxu::readRecord(reader, record);
+    asWritten = reader.recordLine(vrxu::TextCase::kUpper).ends_with(",\"\"\r\n") &&
+                reader.position() - from <= vrxu::kLongestWrittenRecord;
+  } catch (const vrxu::FatalError&) {
+  }
+  if (written.has_value() != asWritten) std::abort();
+  if (written && (written->texts != vrxu::viewsOf(record) || written->number != record.number ||
+                  from + written->size != reader.position())) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -174,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReferenceReader reference(bytes);
   std::vector<Value> values;  // read since startRecord
   bool started = false;
+  checkWrittenRecord(bytes, 0);
   for (std::size_t i = 0; i < 64; ++i) {
     const std::uint8_t op = ops[i % opsLength];
     std::optional<std::string> failure;
@@ -218,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t to = (op >> 3) % (bytes.size() + 2);
         reader = reader.at(to);
         reference.moveTo(to);
+        checkWrittenRecord(bytes, to);
         started = false;
         values.clear();
       }

@@ -1,10 +1,14 @@
 #include "puzzles/puzzle_file.h"
 
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "base/byte_blocks.h"
 #include "base/fatal_error.h"
+#include "base/number_text.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {
@@ -42,6 +46,59 @@ void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras
   } else {
     reader.skipText();
   }
+}
+
+namespace {
+
+// Where the text that starts at `from` ends: the offset of the next double quote, found
+// sixteen bytes at a time (npos where `line` has none); `lowerCase` is set when a to z
+// come before it.
+std::size_t closingQuote(std::string_view line, std::size_t from, bool& lowerCase) {
+  for (std::size_t at = from; at < line.size(); at += blocks::kSize) {
+    const blocks::Block block = blocks::blockOf(line, at, 'A');
+    const std::uint32_t quotes = blocks::bitsOf(blocks::maskOf(block == '"'));
+    const std::uint32_t lower = blocks::bitsOf(blocks::isLetterAToZ(block));
+    if (quotes != 0) {
+      const int quote = std::countr_zero(quotes);
+      if ((lower & ((1u << quote) - 1)) != 0) lowerCase = true;
+      return at + static_cast<std::size_t>(quote);
+    }
+    if (lower != 0) lowerCase = true;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<WrittenRecord> writtenRecordAt(std::string_view data) {
+  const std::string_view line = data.substr(0, kLongestWrittenRecord);
+  if (line.empty() || line[0] != '"') return std::nullopt;
+  WrittenRecord record;
+  bool lowerCase = false;
+  std::size_t at = 1;  // where the next text starts
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::size_t close = closingQuote(line, at, lowerCase);
+    if (lowerCase || close == std::string_view::npos) return std::nullopt;
+    record.texts[k] = std::string_view(line.data() + at, close - at);
+    at = close + 1;
+    // "," before the next text, a comma before the number
+    if (k + 1 < kRecordTexts) {
+      if (at + 1 >= line.size() || line[at] != ',' || line[at + 1] != '"') return std::nullopt;
+      at += 2;
+    } else {
+      if (at >= line.size() || line[at] != ',') return std::nullopt;
+      ++at;
+    }
+  }
+  std::size_t digitsEnd = at;
+  while (digitsEnd < line.size() && line[digitsEnd] >= '0' && line[digitsEnd] <= '9') ++digitsEnd;
+  const std::string_view number = line.substr(at, digitsEnd - at);
+  const std::optional<float> value = plainDigitsValue(number);
+  if (!value || (number.size() > 1 && number[0] == '0')) return std::nullopt;
+  if (line.substr(digitsEnd, 5) != ",\"\"\r\n") return std::nullopt;
+  record.number = *value;
+  record.size = digitsEnd + 5;
+  return record;
 }
 
 // Every record is written so, at once or kept to be written later: its texts, its

@@ -47,6 +47,22 @@ struct RecordExtras {
 };
 void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras = nullptr);
 
+// A record line just as writeRecord writes it, found at once: five texts between
+// double quotes with no a to z, a comma after each, a number of one to seven digits
+// without a leading zero, a comma, an empty text and CR LF. `data` starts at the
+// line's first byte and ends where the file's data does, and holds no zero byte (a
+// reader drops those); the texts are views of it.
+// Nothing for any other line, however a reader takes it, and for a line longer than
+// kLongestWrittenRecord bytes: a reader of the file then reads that record field by
+// field. Where both read a record, they read the same texts and number.
+struct WrittenRecord {
+  RecordTexts texts;
+  float number = 0;
+  std::size_t size = 0;  // the line's bytes, with its CR LF
+};
+inline constexpr std::size_t kLongestWrittenRecord = 256;
+std::optional<WrittenRecord> writtenRecordAt(std::string_view data);
+
 // The record as the file holds it: the five texts in upper case (only the written
 // copy), the number, and an empty trailing text.
 void writeRecord(RecordWriter& writer, const PuzzleRecord& record);

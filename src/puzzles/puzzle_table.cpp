@@ -23,28 +23,44 @@ PuzzleTable::PuzzleTable(FileBytes bytes, std::string fileName, SlotCount slotCo
 
 void PuzzleTable::findRecords(std::size_t slots) {
   found_.reserve(slots);
+  // What a run needs of a record before it reads it: the lengths of its texts, and its
+  // number.
+  std::array<std::size_t, kRecordTexts> lengths{};
+  const auto noteFound = [&](float number, std::size_t end, bool asWritten) {
+    Found found;
+    found.number = number;
+    found.end = end;
+    found.free = lengths[0] + lengths[1] + lengths[2] == 0;
+    found.withinLimits = true;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      if (lengths[k] > lengthLimitOf(k)) found.withinLimits = false;
+    }
+    found.asWritten = asWritten;
+    found_.push_back(found);
+  };
+  // A line as written is found at once, as every line is in a file the editor wrote;
+  // any other record the reader takes field by field, as readRecord does.
+  const std::string_view data = bytes_.view().substr(0, facts_.end);
+  std::size_t position = 0;
   RecordReader reader = readerAt(0);
   try {
-    while (found_.size() < slots && !reader.atEnd()) {
-      // The record's fields as readRecord takes them, only looked at: the lengths of
-      // its texts, and its number.
-      Found found;
-      reader.startRecord();
-      std::size_t lines = 0;
-      bool withinLimits = true;
-      for (std::size_t k = 0; k < kRecordTexts; ++k) {
-        const std::size_t length = reader.readTextView().size();
-        if (k < kPuzzleLines) lines += length;
-        if (length > lengthLimitOf(k)) withinLimits = false;
+    while (found_.size() < slots && position < data.size()) {
+      if (!facts_.hasZeros) {
+        if (const std::optional<WrittenRecord> line = writtenRecordAt(data.substr(position))) {
+          for (std::size_t k = 0; k < kRecordTexts; ++k) lengths[k] = line->texts[k].size();
+          position += line->size;
+          noteFound(line->number, position, true);
+          continue;
+        }
       }
-      found.number = reader.readNumber();
+      if (reader.position() != position) reader = reader.at(position);
+      reader.startRecord();
+      for (std::size_t k = 0; k < kRecordTexts; ++k) lengths[k] = reader.readTextView().size();
+      const float number = reader.readNumber();
       reader.skipText();
-      found.end = reader.position();
-      found.free = lines == 0;
-      found.withinLimits = withinLimits;
+      position = reader.position();
       // Written back with the texts in upper case and an empty trailing text.
-      found.asWritten = reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n");
-      found_.push_back(found);
+      noteFound(number, position, reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n"));
     }
   } catch (const FatalError&) {
     failure_ = std::current_exception();

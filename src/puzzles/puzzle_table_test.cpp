@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,69 @@ TEST_F(Table, AnUnreadableRecordIsMetWhenTheRunComesToIt) {
     EXPECT_EQ(folder.read(kPuzzleFile), c.bytes) << c.what;
     EXPECT_EQ(folder.fileCount(), 1) << c.what;
   }
+}
+
+// What the reader makes of the record at the start of `data`, field by field: its
+// values and length where the line is as writeRecord writes them.
+struct ReadAsWritten {
+  PuzzleRecord record;
+  std::size_t size = 0;
+};
+std::optional<ReadAsWritten> readAsWritten(std::string_view data) {
+  RecordReader reader(data, kPuzzleFile);
+  ReadAsWritten read;
+  try {
+    readRecord(reader, read.record);
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+  if (!reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n")) return std::nullopt;
+  read.size = reader.position();
+  return read;
+}
+
+// A line is found at once exactly where the reader, field by field, reads it as written,
+// with the same values: for written lines and every line one byte away from them.
+TEST(WrittenRecord, FoundExactlyWhereTheReaderReadsALineAsWritten) {
+  const std::string full = rec("ABCDEFGHI", "JKLMNOPQR", "STUVWXYZ0", std::string(40, 'C').c_str(),
+                               std::string(40, 'R').c_str(), "16383") +
+                           "\r\n";
+  const std::string lines[] = {
+      full,
+      rec("", "", "", "", "", "1") + "\r\n",
+      rec("  STAND  ", "", "", "A WAY, OF SAYING YES", "\xE1\x80,\r\n", "0") + "\r\n",
+      rec("", "", "", "", "", "1234567") + "\r\n",
+      // 256 bytes, the longest found at once, and 257
+      rec(std::string(235, 'L').c_str(), "", "", "", "", "2") + "\r\n",
+      rec(std::string(236, 'L').c_str(), "", "", "", "", "2") + "\r\n",
+  };
+  // What may follow the line: nothing, or another record that would not be read so.
+  const std::string after[] = {"", "\"abc\",\"\",\"\",\"\",\"\",01,\"x\"\r\n"};
+  const char changes[] = {'"', ',', '\r', '\n', ' ', 'a', 'z', 'Z', '0', '9', '\xFF'};
+  std::vector<std::string> tried;
+  for (const std::string& line : lines) {
+    for (const std::string& next : after) tried.push_back(line + next);
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+      if (at < line.size()) tried.push_back(line.substr(0, at) + line.substr(at + 1));
+      for (const char c : changes) {
+        tried.push_back(line.substr(0, at) + c + line.substr(at));
+        if (at < line.size()) tried.push_back(line.substr(0, at) + c + line.substr(at + 1));
+      }
+    }
+  }
+  int found = 0;
+  for (const std::string& data : tried) {
+    const std::optional<WrittenRecord> written = writtenRecordAt(data);
+    const std::optional<ReadAsWritten> read = readAsWritten(data);
+    const bool expected = read && read->size <= kLongestWrittenRecord;
+    ASSERT_EQ(written.has_value(), expected) << ::testing::PrintToString(data);
+    if (!written) continue;
+    ++found;
+    EXPECT_EQ(written->texts, viewsOf(read->record)) << ::testing::PrintToString(data);
+    EXPECT_EQ(written->number, read->record.number) << ::testing::PrintToString(data);
+    EXPECT_EQ(written->size, read->size) << ::testing::PrintToString(data);
+  }
+  EXPECT_GT(found, 100);  // the written lines, and many a change within a text
 }
 
 TEST(SlotCount, RoundedHalvesToEven) {
