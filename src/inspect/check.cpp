@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_blocks.h"
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "base/text.h"
@@ -210,16 +211,21 @@ PuzzleRecord valuesOf(std::string_view line) {
   return record;
 }
 
-// The lines that a RecordWriter wrote, each with its CR LF: no line lies across two
+// The record lines that a RecordWriter wrote, each with its CR LF: every one ends with
+// the empty trailing text, and no text holds a double quote, so "" before CR LF ends a
+// line and nothing else does (a text may hold a line end). No line lies across two
 // pieces, as the writer is given and builds whole lines.
 std::vector<std::string_view> linesWritten(const RecordWriter::Pieces& written) {
   std::vector<std::string_view> lines;
   for (const std::string_view piece : written.views) {
-    for (std::size_t from = 0; from < piece.size();) {
-      const std::size_t end = std::min(piece.find('\n', from), piece.size() - 1) + 1;
-      lines.push_back(piece.substr(from, end - from));
-      from = end;
+    std::size_t from = 0;
+    for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
+         end = piece.find('\n', end + 1)) {
+      if (end < from + 3 || piece.substr(end - 3, 3) != "\"\"\r") continue;
+      lines.push_back(piece.substr(from, end + 1 - from));
+      from = end + 1;
     }
+    if (from < piece.size()) lines.push_back(piece.substr(from));
   }
   return lines;
 }
@@ -348,20 +354,25 @@ void noteRecord(int slot, const PuzzleRecord& record, float slotCount, int slots
 }
 
 // Whether a record's bytes hold nothing a note could be about: only the characters a
-// puzzle line takes (in either case), and the quotes, commas and line ends of its form.
+// puzzle line takes (in either case), and the double quotes and commas of its form.
+// Its CR LF is left off: a line end anywhere else may lie in a text. Sixteen bytes at
+// a time, as every record of the file passes through it.
 bool plainRecord(std::string_view bytes) {
-  static constexpr std::array<bool, 256> kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0; c < 256; ++c) {
-      plain[static_cast<std::size_t>(c)] = isAllowedCharacter(upperCaseOf(static_cast<char>(c))) ||
-                                           c == '"' || c == '\r' || c == '\n';
-    }
-    return plain;
-  }();
-  for (const char c : bytes) {
-    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  using blocks::Block;
+  using blocks::maskOf;
+  if (bytes.ends_with("\r\n")) bytes.remove_suffix(2);
+  blocks::Mask odd{};
+  for (std::size_t at = 0; at < bytes.size(); at += blocks::kSize) {
+    const Block block = blocks::bytesOf(bytes, at);
+    const blocks::Mask plain = maskOf(static_cast<Block>((block | 0x20) - 'a') < 26) |  // letters
+                               maskOf(static_cast<Block>(block - '*') < 16) |  // * + , - . / 0-9
+                               maskOf(static_cast<Block>(block - ' ') < 3) |   // blank ! "
+                               maskOf(static_cast<Block>(block - '&') < 2) |   // & '
+                               maskOf((block | 2) == '?') |                    // = ?
+                               maskOf(block == '_');
+    odd |= ~plain;
   }
-  return true;
+  return !blocks::any(odd);
 }
 
 // Whether a record does not fill its lines: it starts after other bytes of its first

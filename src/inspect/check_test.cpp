@@ -12,6 +12,7 @@
 #include "base/fatal_error.h"
 #include "inspect/statuses.h"
 #include "maintenance/puzzle_runs.h"
+#include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_table.h"
@@ -157,6 +158,12 @@ const std::vector<HandEdited>& handEditedFiles() {
        {"ZAZADE.DAT:2: error: the record of slot 2 does not fill its line (it holds 8 fields, "
         "not 7): the next run reads the records from here on shifted",
         "ZAZADE.DAT:4: error: the line does not read as one record (it holds 2 fields, not 7)"}},
+      {"a clue that holds a line end",
+       kGoodState,
+       "\"  STAND  \",\"\",\"\",\"CLUE\r\nMORE\",\"RESP\",1,\"\"\r\n" + kFree2 + kFree3,
+       kHelp,
+       {"ZAZADE.DAT:1: note: the clue holds \"\\x0D\\x0A\", which no key of a clue or a response "
+        "can type: shown as stored, kept unless retyped"}},
       {"a free slot that holds a clue",
        kGoodState,
        kGood + "\"\",\"\",\"\",\"A CLUE\",\"\",2,\"\"\r\n" + kFree3,
@@ -220,6 +227,22 @@ const std::vector<HandEdited>& handEditedFiles() {
   return files;
 }
 
+// Every byte that a puzzle line does not take is noted wherever it stands in a line.
+TEST(Check, EveryByteALineDoesNotTakeIsNoted) {
+  for (int c = 1; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    if (byte == '"' || byte == kEndOfData) continue;  // these end the text, or the data
+    const std::string line = std::string("A") + byte + "B";
+    const Checked checked = check(
+        kGoodState, "\"" + line + "\",\"\",\"\",\"\",\"\",1,\"\"\r\n" + kFree2 + kFree3, kHelp);
+    const bool noted =
+        std::any_of(checked.lines.begin(), checked.lines.end(), [](const std::string& finding) {
+          return finding.find(": note: line 1 holds") != std::string::npos;
+        });
+    EXPECT_EQ(noted, !isAllowedCharacter(upperCaseOf(byte))) << c;
+  }
+}
+
 TEST(Check, HandEditedFiles) {
   for (const HandEdited& c : handEditedFiles()) {
     const Checked checked = check(c.used, c.puzzles, c.help);
@@ -242,7 +265,7 @@ std::set<int> changedLines(const std::string& before, const std::string& after, 
   const LineNumbers lines(file);
   std::vector<std::string_view> written;
   for (std::size_t from = 0; from < after.size();) {
-    const std::size_t end = after.find("\r\n", from) + 2;
+    const std::size_t end = after.find("\"\"\r\n", from) + 4;  // the end of every line written
     written.push_back(std::string_view(after).substr(from, end - from));
     from = end;
   }
