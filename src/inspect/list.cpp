@@ -1,6 +1,7 @@
 #include "inspect/list.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -30,11 +31,9 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
     for (int slot = 1; slot <= table.slots(); ++slot) {
       if (!all && table.isFree(slot)) continue;
       table.readTextsOf(slot, texts, number, storage);
-      listed += std::to_string(slot);
-      for (const std::string_view text : texts) {
-        listed += '\t';
-        appendShownText(listed, text, charset);
-      }
+      char slotText[16];
+      listed.append(slotText, std::to_chars(slotText, slotText + sizeof slotText, slot).ptr);
+      appendShownRow(listed, texts, charset);
       listed += '\n';
       if (listed.size() >= kPiece) {
         out << listed;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "base/byte_blocks.h"
@@ -102,6 +103,33 @@ void appendShownText(std::string& shown, std::string_view bytes, Charset charset
       const char standIn = cp437ToAscii(byte);
       shown += standIn == '\t' ? ' ' : standIn;
     }
+  }
+}
+
+// Where every text is plain ASCII, as in almost every row, the row is copied at once.
+void appendShownRow(std::string& shown, std::span<const std::string_view> texts, Charset charset) {
+  std::size_t size = 0;
+  blocks::Mask outside{};
+  for (const std::string_view text : texts) {
+    size += 1 + text.size();
+    for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
+      outside |= blocks::isOutsidePlainAscii(blocks::bytesOf(text, at));
+    }
+  }
+  if (blocks::any(outside)) {
+    for (const std::string_view text : texts) {
+      shown += '\t';
+      appendShownText(shown, text, charset);
+    }
+    return;
+  }
+  const std::size_t start = shown.size();
+  shown.resize(start + size);
+  char* at = shown.data() + start;
+  for (const std::string_view text : texts) {
+    *at++ = '\t';
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ inline constexpr std::size_t kTableFields = 6;
 // has none, as a blank.
 std::string shownText(std::string_view bytes, Charset charset);
 void appendShownText(std::string& shown, std::string_view bytes, Charset charset);  // onto it
+// The texts of a row onto `shown`, each after a tab, shown so.
+void appendShownRow(std::string& shown, std::span<const std::string_view> texts, Charset charset);
 
 // Whether a text is plain ASCII (32 to 126), which stands for itself in every
 // character set and in code page 437.
