@@ -452,7 +452,11 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     // The record from its first field: blanks and line ends before it end the line before.
     const std::string_view record = bytes.substr(first, end - first);
     const std::size_t index = static_cast<std::size_t>(slot - 1);
-    const bool asForetold = forecast && record == walked[index] && record == carried[index];
+    // A line the run copies as it stands is a view of the same bytes, equal at once.
+    const auto sameLine = [&record](std::string_view line) {
+      return line.size() == record.size() && (line.data() == record.data() || line == record);
+    };
+    const bool asForetold = forecast && sameLine(walked[index]) && sameLine(carried[index]);
     const bool noted = !plainRecord(record) || table.isFree(slot) ||
                        table.numberOf(slot) != static_cast<float>(slot);
     if (asForetold && !noted) continue;  // the common case, at once
