@@ -358,19 +358,11 @@ void noteRecord(int slot, const PuzzleRecord& record, float slotCount, int slots
 // Its CR LF is left off: a line end anywhere else may lie in a text. Sixteen bytes at
 // a time, as every record of the file passes through it.
 bool plainRecord(std::string_view bytes) {
-  using blocks::Block;
-  using blocks::maskOf;
   if (bytes.ends_with("\r\n")) bytes.remove_suffix(2);
   blocks::Mask odd{};
   for (std::size_t at = 0; at < bytes.size(); at += blocks::kSize) {
-    const Block block = blocks::bytesOf(bytes, at);
-    const blocks::Mask plain = maskOf(static_cast<Block>((block | 0x20) - 'a') < 26) |  // letters
-                               maskOf(static_cast<Block>(block - '*') < 16) |  // * + , - . / 0-9
-                               maskOf(static_cast<Block>(block - ' ') < 3) |   // blank ! "
-                               maskOf(static_cast<Block>(block - '&') < 2) |   // & '
-                               maskOf((block | 2) == '?') |                    // = ?
-                               maskOf(block == '_');
-    odd |= ~plain;
+    const blocks::Block block = blocks::bytesOf(bytes, at);
+    odd |= ~(isAllowedCharacter(blocks::upperCase(block)) | blocks::maskOf(block == '"'));
   }
   return !blocks::any(odd);
 }

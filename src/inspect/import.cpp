@@ -278,9 +278,8 @@ bool typedAsGiven(const RecordTexts& given) {
           static_cast<std::size_t>(kept.data() - text.data()) != centredIndent(kept.size())) {
         return false;
       }
-      for (const char c : kept) {
-        if (!kFitsLine[static_cast<unsigned char>(c)]) return false;
-      }
+      // Of the characters a line may hold: the blanks around it are among them.
+      if (blocks::any(~isAllowedCharacter(blocks::bytesOf(text, 0)))) return false;
     } else if (text.front() == ' ' || text.back() == ' ') {
       return false;
     }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_blocks.h"
 #include "base/fatal_error.h"
+#include "puzzles/allowed_characters.h"
 #include "puzzles/puzzle_file.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/fatal.h"
@@ -306,6 +308,19 @@ TEST(SlotCount, RoundedHalvesToEven) {
     } else {
       EXPECT_EQ(SlotCount::of(c.count).slots(), c.slots) << c.count;
       EXPECT_EQ(SlotCount::of(c.count).value(), c.count);
+    }
+  }
+}
+
+// A block's bytes are found among the characters of a line just as each byte alone.
+TEST(AllowedCharacters, ABlockAtOnceAsEachByteAlone) {
+  for (int first = 0; first < 256; first += blocks::kSize) {
+    blocks::Block block;
+    for (std::size_t k = 0; k < blocks::kSize; ++k) block[k] = static_cast<std::uint8_t>(first + k);
+    const blocks::Mask allowed = isAllowedCharacter(block);
+    for (std::size_t k = 0; k < blocks::kSize; ++k) {
+      const char c = static_cast<char>(first + static_cast<int>(k));
+      EXPECT_EQ(allowed[k] != 0, isAllowedCharacter(c)) << first + static_cast<int>(k);
     }
   }
 }
