@@ -326,7 +326,7 @@ void runProgram(std::vector<std::string> arguments) {
 // The import as a player runs it, vrxu --import in a process of its own, beside the
 // copy floor as a small program of its own: both start, load and fault in their
 // memory afresh each time, as no figure in one process shows.
-void printImportAsProcessesBesideFloor() {
+void printProcessesBesideFloors() {
   FullFolder full;
   for (int t = 0; t < 2; ++t) {
     std::ofstream(full.path + "/table" + std::to_string(t), std::ios::binary) << full.tables[t];
@@ -339,6 +339,24 @@ void printImportAsProcessesBesideFloor() {
         runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2)});
       },
       [] { runProgram({VRXU_COPY_FLOOR}); });
+  // --check and --list as a player runs them, beside reading the file whole in a
+  // small program of its own.
+  printBeside(
+      "vrxu --check of that file, as a process", "reading it whole as a process", 3,
+      [](int) {
+        runProgram({VRXU_PROGRAM, "--check"});
+      },
+      [] {
+        runProgram({VRXU_COPY_FLOOR, "--read"});
+      });
+  printBeside(
+      "vrxu --list --all of that file, as a process", "reading it whole as a process", 3,
+      [](int) {
+        runProgram({VRXU_PROGRAM, "--list", "--all"});
+      },
+      [] {
+        runProgram({VRXU_COPY_FLOOR, "--read"});
+      });
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
@@ -358,6 +376,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   printRunBesideFloor();
   printBatchOptionsBesideFloors();
-  printImportAsProcessesBesideFloor();
+  printProcessesBesideFloors();
   benchmark::Shutdown();
 }

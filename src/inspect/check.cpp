@@ -211,24 +211,38 @@ PuzzleRecord valuesOf(std::string_view line) {
   return record;
 }
 
-// The record lines that a RecordWriter wrote, each with its CR LF: every one ends with
-// the empty trailing text, and no text holds a double quote, so "" before CR LF ends a
-// line and nothing else does (a text may hold a line end). No line lies across two
-// pieces, as the writer is given and builds whole lines.
-std::vector<std::string_view> linesWritten(const RecordWriter::Pieces& written) {
-  std::vector<std::string_view> lines;
-  for (const std::string_view piece : written.views) {
-    std::size_t from = 0;
-    for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
-         end = piece.find('\n', end + 1)) {
-      if (end < from + 3 || piece.substr(end - 3, 3) != "\"\"\r") continue;
-      lines.push_back(piece.substr(from, end + 1 - from));
-      from = end + 1;
+// The record lines that a RecordWriter wrote, one after another, each with its CR LF:
+// every one ends with the empty trailing text, and no text holds a double quote, so ""
+// before CR LF ends a line and nothing else does (a text may hold a line end). No line
+// lies across two pieces, as the writer is given and builds whole lines.
+class LinesWritten {
+ public:
+  explicit LinesWritten(const RecordWriter::Pieces& written) : pieces_(written.views) {}
+
+  // The next line; the empty view after the last.
+  std::string_view next() {
+    while (piece_ < pieces_.size()) {
+      const std::string_view piece = pieces_[piece_];
+      for (std::size_t end = piece.find('\n', from_); end != std::string_view::npos;
+           end = piece.find('\n', end + 1)) {
+        if (end < from_ + 3 || piece.substr(end - 3, 3) != "\"\"\r") continue;
+        const std::string_view line = piece.substr(from_, end + 1 - from_);
+        from_ = end + 1;
+        return line;
+      }
+      const std::string_view rest = piece.substr(std::min(from_, piece.size()));
+      ++piece_;
+      from_ = 0;
+      if (!rest.empty()) return rest;
     }
-    if (from < piece.size()) lines.push_back(piece.substr(from));
+    return {};
   }
-  return lines;
-}
+
+ private:
+  const std::vector<std::string_view>& pieces_;
+  std::size_t piece_ = 0;
+  std::size_t from_ = 0;  // in pieces_[piece_]
+};
 
 // The file as the next run writes it, in the two ways a run can treat a record: walked
 // past (the run reads and stores it, and keeps its texts whole) or carried over after
@@ -427,12 +441,12 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     failure = error;
   }
   std::optional<Forecast> forecast;
-  std::vector<std::string_view> walked;
-  std::vector<std::string_view> carried;
+  std::optional<LinesWritten> walkedLines;
+  std::optional<LinesWritten> carriedLines;
   if (!failure) {
     forecast = forecastOf(table);
-    walked = linesWritten(forecast->walked);
-    carried = linesWritten(forecast->carried);
+    walkedLines.emplace(forecast->walked);
+    carriedLines.emplace(forecast->carried);
   }
 
   // Record by record: what the next run changes, or where the records stop lining up
@@ -443,12 +457,14 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     const std::size_t first = std::min(bytes.find_first_not_of(" \r\n", start), end);
     // The record from its first field: blanks and line ends before it end the line before.
     const std::string_view record = bytes.substr(first, end - first);
-    const std::size_t index = static_cast<std::size_t>(slot - 1);
+    // The slot's line as either run writes it (the runs write a line for every slot).
+    const std::string_view walked = forecast ? walkedLines->next() : std::string_view();
+    const std::string_view carried = forecast ? carriedLines->next() : std::string_view();
     // A line the run copies as it stands is a view of the same bytes, equal at once.
     const auto sameLine = [&record](std::string_view line) {
       return line.size() == record.size() && (line.data() == record.data() || line == record);
     };
-    const bool asForetold = forecast && sameLine(walked[index]) && sameLine(carried[index]);
+    const bool asForetold = forecast && sameLine(walked) && sameLine(carried);
     const bool noted = !plainRecord(record) || table.isFree(slot) ||
                        table.numberOf(slot) != static_cast<float>(slot);
     if (asForetold && !noted) continue;  // the common case, at once
@@ -479,7 +495,7 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
       explainRecord(
           slot, record, firstLine, lastLine,
           bytes.substr(lines.startOf(lastLine), lines.endOf(lastLine) - lines.startOf(lastLine)),
-          walked[index], carried[index], findings);
+          walked, carried, findings);
     }
     if (noted) {
       noteRecord(slot, table.recordOf(slot), slotCount ? slotCount->value() : -1, table.slots(),
