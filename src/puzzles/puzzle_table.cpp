@@ -26,17 +26,9 @@ void PuzzleTable::findRecords(std::size_t slots) {
   // What a run needs of a record before it reads it: the lengths of its texts, and its
   // number.
   std::array<std::size_t, kRecordTexts> lengths{};
-  const auto noteFound = [&](float number, std::size_t end, bool asWritten, bool atOnce) {
+  const auto noteFound = [&](float number, std::size_t end, bool asWritten) {
     Found found;
     found.number = number;
-    found.foundAtOnce = atOnce;
-    static_assert(kLongestWrittenRecord <= 256,
-                  "a text found at once has a length that fits a byte");
-    if (atOnce) {
-      for (std::size_t k = 0; k < kRecordTexts; ++k) {
-        found.lengths[k] = static_cast<std::uint8_t>(lengths[k]);
-      }
-    }
     found.end = end;
     found.free = lengths[0] + lengths[1] + lengths[2] == 0;
     found.withinLimits = true;
@@ -57,7 +49,7 @@ void PuzzleTable::findRecords(std::size_t slots) {
         if (const std::optional<WrittenRecord> line = writtenRecordAt(data.substr(position))) {
           for (std::size_t k = 0; k < kRecordTexts; ++k) lengths[k] = line->texts[k].size();
           position += line->size;
-          noteFound(line->number, position, true, true);
+          noteFound(line->number, position, true);
           continue;
         }
       }
@@ -68,8 +60,7 @@ void PuzzleTable::findRecords(std::size_t slots) {
       reader.skipText();
       position = reader.position();
       // Written back with the texts in upper case and an empty trailing text.
-      noteFound(number, position, reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n"),
-                false);
+      noteFound(number, position, reader.recordLine(TextCase::kUpper).ends_with(",\"\"\r\n"));
     }
   } catch (const FatalError&) {
     failure_ = std::current_exception();
@@ -151,18 +142,6 @@ void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
     return;
   }
   const std::string_view bytes = bytes_.view();
-  const Found& found = found_[index];
-  number = found.number;  // read when the record was found
-  if (found.foundAtOnce) {
-    // "text","text",...: each text starts after the quote, comma and quote that follow
-    // the one before.
-    std::size_t at = startOf(index) + 1;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      texts[k] = bytes.substr(at, found.lengths[k]);
-      at += found.lengths[k] + 3;
-    }
-    return;
-  }
   const std::less<const char*> before;
   RecordReader reader = readerAt(startOf(index));
   reader.startRecord();
@@ -175,6 +154,7 @@ void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
       texts[k] = text;
     }
   }
+  number = found_[index].number;  // read when the record was found
 }
 
 bool PuzzleTable::isFree(int slot) const {

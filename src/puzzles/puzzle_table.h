@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -102,10 +101,6 @@ class PuzzleTable {
   struct Found {
     std::size_t end = 0;
     float number = 0;
-    // For a line found at once (writtenRecordAt), the lengths of its texts, which lie
-    // between its double quotes: they are taken from there without reading it again.
-    std::array<std::uint8_t, kRecordTexts> lengths{};
-    bool foundAtOnce = false;
     bool free = false;
     bool asWritten = false;     // its line is what writeRecord writes for its values
     bool withinLimits = false;  // no text is longer than a carried-over text may be
