@@ -142,6 +142,18 @@ void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
     return;
   }
   const std::string_view bytes = bytes_.view();
+  number = found_[index].number;  // read when the record was found
+  if (found_[index].asWritten) {
+    // "text","text",...: no text holds a double quote, and each starts after the
+    // quote, comma and quote that follow the one before.
+    std::size_t at = startOf(index) + 1;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      const std::size_t close = bytes.find('"', at);
+      texts[k] = bytes.substr(at, close - at);
+      at = close + 3;
+    }
+    return;
+  }
   const std::less<const char*> before;
   RecordReader reader = readerAt(startOf(index));
   reader.startRecord();
@@ -154,7 +166,6 @@ void PuzzleTable::readTextsOf(int slot, RecordTexts& texts, float& number,
       texts[k] = text;
     }
   }
-  number = found_[index].number;  // read when the record was found
 }
 
 bool PuzzleTable::isFree(int slot) const {
