@@ -219,10 +219,17 @@ class LinesWritten {
  public:
   explicit LinesWritten(const RecordWriter::Pieces& written) : pieces_(written.views) {}
 
-  // The next line; the empty view after the last.
-  std::string_view next() {
+  // The next line; the empty view after the last. Where the writer copied `record`
+  // as it stands, the line is that view of the same bytes (a line copied so is in
+  // written form, so it ends with its first "" and CR LF), found at once.
+  std::string_view next(std::string_view record) {
     while (piece_ < pieces_.size()) {
       const std::string_view piece = pieces_[piece_];
+      if (piece.data() + from_ == record.data() && record.size() <= piece.size() - from_ &&
+          record.ends_with("\"\"\r\n")) {
+        from_ += record.size();
+        return record;
+      }
       for (std::size_t end = piece.find('\n', from_); end != std::string_view::npos;
            end = piece.find('\n', end + 1)) {
         if (end < from_ + 3 || piece.substr(end - 3, 3) != "\"\"\r") continue;
@@ -376,7 +383,8 @@ bool plainRecord(std::string_view bytes) {
   blocks::Mask odd{};
   for (std::size_t at = 0; at < bytes.size(); at += blocks::kSize) {
     const blocks::Block block = blocks::bytesOf(bytes, at);
-    odd |= ~(isAllowedCharacter(blocks::upperCase(block)) | blocks::maskOf(block == '"'));
+    odd |=
+        ~(isAllowedCharacter(block) | blocks::isLetterAToZ(block) | blocks::maskOf(block == '"'));
   }
   return !blocks::any(odd);
 }
@@ -458,8 +466,8 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     // The record from its first field: blanks and line ends before it end the line before.
     const std::string_view record = bytes.substr(first, end - first);
     // The slot's line as either run writes it (the runs write a line for every slot).
-    const std::string_view walked = forecast ? walkedLines->next() : std::string_view();
-    const std::string_view carried = forecast ? carriedLines->next() : std::string_view();
+    const std::string_view walked = forecast ? walkedLines->next(record) : std::string_view();
+    const std::string_view carried = forecast ? carriedLines->next(record) : std::string_view();
     // A line the run copies as it stands is a view of the same bytes, equal at once.
     const auto sameLine = [&record](std::string_view line) {
       return line.size() == record.size() && (line.data() == record.data() || line == record);
