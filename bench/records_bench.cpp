@@ -2,7 +2,7 @@
 // lines) read and rewritten, and reading and writing it apart, beside a minimal copy of
 // the same bytes with the same flush and rename; an import of 16,383 full-length rows
 // beside that copy, in the process and as processes of their own; --check and --list
-// beside reading the file; and the number text.
+// beside reading the file, likewise; and the number text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
