@@ -218,6 +218,17 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
     text = held;
     return true;
   }
+  // Outside UTF-8 the table shows a byte whose glyph the locale lacks as a stand-in in
+  // plain ASCII: a field that reads as the table shows what the slot holds is that.
+  if (charset == Charset::kLocale && !isPlainAscii(held)) {
+    std::string problem;
+    const std::optional<std::string> shownHeld =
+        storedText(shownText(held, charset), charset, problem);
+    if (shownHeld && given == *shownHeld) {
+      text = held;
+      return true;
+    }
+  }
   const bool isLine = k < kPuzzleLines;
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
   const std::string_view kept = trimmed(given);
@@ -419,7 +430,9 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.slot == 0) continue;
     const RecordTexts given = textsOf(row, request, converted);
     RecordTexts texts = given;
-    const bool asTyped = row.upper && typedAsGiven(given);  // and so in upper case already
+    // Stored as it stands, in upper case already; not in a locale that shows some
+    // bytes as stand-ins, where each field is compared with what the slot holds.
+    const bool asTyped = request.charset == Charset::kUtf8 && row.upper && typedAsGiven(given);
     if (!asTyped) {
       table->readTextsOf(row.slot, heldTexts, number, heldStorage);
       bool sound = true;

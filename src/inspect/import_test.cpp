@@ -23,7 +23,8 @@ struct Imported {
   int status;
 };
 
-Imported importTable(const std::string& table, bool dryRun = false) {
+Imported importTable(const std::string& table, bool dryRun = false,
+                     Charset charset = Charset::kUtf8) {
   std::ostringstream out;
   std::ostringstream err;
   SystemFileSystem fs;
@@ -31,15 +32,16 @@ Imported importTable(const std::string& table, bool dryRun = false) {
   request.table = table;
   request.tableName = "t.txt";
   request.dryRun = dryRun;
+  request.charset = charset;
   const int status = importPuzzles(fs, request, out, err);
   return {out.str(), err.str(), status};
 }
 
-std::string listed(bool all) {
+std::string listed(bool all, Charset charset = Charset::kUtf8) {
   std::ostringstream out;
   std::ostringstream err;
   SystemFileSystem fs;
-  EXPECT_EQ(listPuzzles(fs, all, Charset::kUtf8, out, err), 0) << err.str();
+  EXPECT_EQ(listPuzzles(fs, all, charset, out, err), 0) << err.str();
   return out.str();
 }
 
@@ -48,7 +50,10 @@ std::string filled(const char* line, int number, const char* clue = "CLUE") {
 }
 
 // What --list writes, --import reads back without changing a byte: not even the lower
-// case or the long texts of a hand-made file, as nothing in the table differs.
+// case or the long texts of a hand-made file, as nothing in the table differs. So also
+// in a locale without the glyphs (the tests run in the C locale), where the table shows
+// each byte outside plain ASCII as a stand-in: such a field is what the slot holds,
+// when a player changes another row or none.
 TEST(Import, TheListingComesBackWithoutAChange) {
   std::ifstream in(std::string(VRXU_DEMO) + "/ZAZADE.DAT", std::ios::binary);
   std::ostringstream demo;
@@ -66,19 +71,37 @@ TEST(Import, TheListingComesBackWithoutAChange) {
                                 std::to_string(slot)) +
              "\r\n";
   }
-  for (const std::string& file : {demo.str(), bytes}) {
+  // A row as typed in a table without the glyph (CAFE), where the slot holds CAF\x90.
+  bytes += GameFolder::record("    X    ", "", "", "CAF\x90", "CAF\x90", "10") + "\r\n";
+  for (const Charset charset : {Charset::kUtf8, Charset::kLocale}) {
+    for (const std::string& file : {demo.str(), bytes}) {
+      GameFolder folder;
+      folder.writeGameState(20);
+      folder.write("ZAZADE.DAT", file);
+      const Imported imported = importTable(listed(true, charset), false, charset);
+      EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+      EXPECT_EQ(imported.out, "vrxu: the table changes nothing: ZAZADE.DAT stays as it is\n");
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), file);
+      EXPECT_FALSE(folder.exists("ZAZADE.BAK"));
+      // The filled slots alone, too.
+      EXPECT_EQ(importTable(listed(false, charset), false, charset).status, 0);
+      EXPECT_EQ(folder.read("ZAZADE.DAT"), file);
+    }
+  }
+  // A row added to the listing: the file comes out as from the UTF-8 table, where no
+  // byte is a stand-in.
+  std::string written[2];
+  for (const Charset charset : {Charset::kUtf8, Charset::kLocale}) {
     GameFolder folder;
     folder.writeGameState(20);
-    folder.write("ZAZADE.DAT", file);
-    const Imported imported = importTable(listed(true));
-    EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
-    EXPECT_EQ(imported.out, "vrxu: the table changes nothing: ZAZADE.DAT stays as it is\n");
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), file);
-    EXPECT_FALSE(folder.exists("ZAZADE.BAK"));
-    // The filled slots alone, too.
-    EXPECT_EQ(importTable(listed(false)).status, 0);
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), file);
+    folder.write("ZAZADE.DAT", bytes);
+    const Imported added =
+        importTable(listed(false, charset) + "\tNEW\t\t\tA CLUE\tNEW\n", false, charset);
+    EXPECT_EQ(added.status, 0) << added.out << added.err;
+    written[charset == Charset::kLocale] = folder.read("ZAZADE.DAT");
   }
+  EXPECT_NE(written[0].find("\"   NEW   \",\"\",\"\",\"A CLUE\",\"NEW\",11,"), std::string::npos);
+  EXPECT_EQ(written[1], written[0]);
 }
 
 TEST(Import, RowsAddChangeAndFree) {
