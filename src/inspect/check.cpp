@@ -263,14 +263,18 @@ struct Forecast {
 
 Forecast forecastOf(PuzzleTable& table) {
   Forecast forecast;
+  const auto walkOne = [&table] {
+    const float number = table.nextNumber();
+    table.storeAsRead();
+    return table.endsTheRun(number);
+  };
+  // No run carries slot 1 over: a change run shows it before its first question, and
+  // an add run walks past it or fills it. So the least a run walks is slot 1.
+  bool ended = table.moreToRead() && walkOne();
   RecordWriter carried(forecast.carried);
   table.writeFile(carried);
   carried.close();
-  while (table.moreToRead()) {
-    const float number = table.nextNumber();
-    table.storeAsRead();
-    if (table.endsTheRun(number)) break;
-  }
+  while (!ended && table.moreToRead()) ended = walkOne();
   RecordWriter walked(forecast.walked);
   table.writeFile(walked);
   walked.close();
@@ -416,6 +420,51 @@ std::string shapeOf(std::string_view line) {
   return "it holds " + std::to_string(fields) + " fields, not 7";
 }
 
+// Where blanks and line ends stand before a record's first field (from `start` to
+// `first`), the line whose line end the reader takes as the end of the record's first
+// field, an empty text, when it does so; nothing where they are passed over.
+std::optional<int> emptyFieldLine(std::string_view bytes, const LineNumbers& lines,
+                                  std::size_t start, std::size_t first) {
+  RecordReader reader = RecordReader(bytes, kPuzzleFile).at(start);
+  try {
+    reader.skipText();
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+  if (reader.position() > first) return std::nullopt;
+  return lines.of(bytes.rfind('\r', reader.position() - 1));
+}
+
+// Whether the record read from `start`, as the reader reads it, is the record read from
+// `first`, as its line shows it: the same fields up to the same end.
+bool readsTheSameFrom(std::string_view bytes, std::size_t start, std::size_t first) {
+  const RecordReader whole(bytes, kPuzzleFile);
+  RecordReader fromStart = whole.at(start);
+  RecordReader fromFirst = whole.at(first);
+  RecordFields read;
+  RecordFields shown;
+  try {
+    readRecord(fromStart, read.values, &read.extras);
+    readRecord(fromFirst, shown.values, &shown.extras);
+  } catch (const FatalError&) {
+    return false;
+  }
+  return read.values == shown.values && read.extras.number == shown.extras.number &&
+         read.extras.trailing == shown.extras.trailing &&
+         fromStart.position() == fromFirst.position();
+}
+
+// The lines after line `after` and before line `before` hold only blanks: a run, which
+// writes one record a line, drops them.
+void noteBlankLines(int after, int before, Findings& findings) {
+  if (after + 1 >= before) return;
+  findings.warning(after + 1, after + 2 == before
+                                  ? std::string("a blank line: dropped at the next run")
+                                  : "lines " + std::to_string(after + 1) + " to " +
+                                        std::to_string(before - 1) +
+                                        " are blank: dropped at the next run");
+}
+
 // Whether line `line` reads as one record, alone.
 bool readsAsOneRecord(std::string_view line) {
   try {
@@ -463,6 +512,30 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
   for (int slot = 1; slot <= table.recordsFound(); ++slot) {
     const auto [start, end] = table.extentOf(slot);
     const std::size_t first = std::min(bytes.find_first_not_of(" \r\n", start), end);
+    if (first != start) {  // blanks or line ends before the record's first field
+      const LineNumbers& lines = lineNumbers();
+      const std::string shifted =
+          ", and the records from here on shifted" +
+          (failure ? ", and stops with \"" + failure->message() + "\"" : std::string());
+      if (const std::optional<int> empty = emptyFieldLine(bytes, lines, start, first)) {
+        findings.error(*empty,
+                       "the line is blank, and its line end ends a field: the next run reads it "
+                       "as line 1 of slot " +
+                           std::to_string(slot) + shifted);
+        resumeAt = lines.of(first);
+        break;
+      }
+      if (!readsTheSameFrom(bytes, start, first)) {
+        findings.error(lines.of(first), "a line feed alone before the record of slot " +
+                                            std::to_string(slot) +
+                                            " makes the next run read its first field without "
+                                            "its double quotes" +
+                                            shifted);
+        resumeAt = lines.of(first);
+        break;
+      }
+      noteBlankLines(start == 0 ? 0 : lines.of(start - 1), lines.of(first), findings);
+    }
     // The record from its first field: blanks and line ends before it end the line before.
     const std::string_view record = bytes.substr(first, end - first);
     // The slot's line as either run writes it (the runs write a line for every slot).
@@ -501,7 +574,7 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
         continue;
       }
       explainRecord(
-          slot, record, firstLine, lastLine,
+          slot, bytes.substr(start, end - start), firstLine, lastLine,
           bytes.substr(lines.startOf(lastLine), lines.endOf(lastLine) - lines.startOf(lastLine)),
           walked, carried, findings);
     }
@@ -531,12 +604,16 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     return;
   }
   const std::size_t after = table.endOfRecords();
-  if (slotCount && table.recordsFound() == table.slots() && after < dataEnd &&
-      !onlyBlanksAndLineEnds(bytes.substr(after, dataEnd - after))) {
-    const std::size_t next = bytes.find_first_not_of(" \r\n", after);
-    findings.error(lineNumbers().of(next), "the records from here on lie beyond the last of the " +
-                                               std::to_string(table.slots()) +
-                                               " slots: dropped at the next run");
+  if (slotCount && table.recordsFound() == table.slots() && after < dataEnd) {
+    if (!onlyBlanksAndLineEnds(bytes.substr(after, dataEnd - after))) {
+      const std::size_t next = bytes.find_first_not_of(" \r\n", after);
+      findings.error(lineNumbers().of(next),
+                     "the records from here on lie beyond the last of the " +
+                         std::to_string(table.slots()) + " slots: dropped at the next run");
+    } else {
+      const LineNumbers& lines = lineNumbers();
+      noteBlankLines(after == 0 ? 0 : lines.of(after - 1), lines.of(dataEnd - 1) + 1, findings);
+    }
   }
   if (slotCount && table.recordsFound() < table.slots()) {
     const int found = table.recordsFound();

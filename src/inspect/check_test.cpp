@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,6 +165,30 @@ const std::vector<HandEdited>& handEditedFiles() {
        kHelp,
        {"ZAZADE.DAT:1: note: the clue holds \"\\x0D\\x0A\", which no key of a clue or a response "
         "can type: shown as stored, kept unless retyped"}},
+      {"a long line in slot 1, which every run walks past and none carries over",
+       kGoodState,
+       "\"ABCDEFGHIJKL\",\"\",\"\",\"CLUE\",\"RESP\",1,\"\"\r\n" + kFree2 + kFree3,
+       kHelp,
+       {}},
+      {"a blank line between records, which the reader takes as a field",
+       kGoodState,
+       kGood + "  \r\n" + kFree2 + kFree3,
+       kHelp,
+       {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: the next run "
+        "reads it as line 1 of slot 2, and the records from here on shifted"}},
+      {"a line feed alone before a record whose first text holds a comma",
+       kGoodState,
+       kGood + "\n\"A,B\",\"\",\"\",\"\",\"\",2,\"\"\r\n" + kFree3,
+       kHelp,
+       {"ZAZADE.DAT:3: error: a line feed alone before the record of slot 2 makes the next run "
+        "read its first field without its double quotes, and the records from here on "
+        "shifted"}},
+      {"blank lines the reader passes over: LF alone before a record, and at the end",
+       kGoodState,
+       kGood + "\n" + kFree2 + kFree3 + "\r\n \r\n",
+       kHelp,
+       {"ZAZADE.DAT:2: warning: a blank line: dropped at the next run",
+        "ZAZADE.DAT:5: warning: lines 5 to 6 are blank: dropped at the next run"}},
       {"a free slot that holds a clue",
        kGoodState,
        kGood + "\"\",\"\",\"\",\"A CLUE\",\"\",2,\"\"\r\n" + kFree3,
@@ -270,15 +295,25 @@ std::set<int> changedLines(const std::string& before, const std::string& after, 
     from = end;
   }
   std::set<int> changed;
+  // The first of the lines between two records, or after the last, that hold only
+  // blanks: the written file has none.
+  const auto blankLinesBetween = [&](std::size_t previousEnd, int nextLine) {
+    const int previousLine = previousEnd == 0 ? 0 : lines.of(previousEnd - 1);
+    if (previousLine + 1 < nextLine) changed.insert(previousLine + 1);
+  };
   for (int slot = 1; slot <= old.recordsFound(); ++slot) {
     const auto [start, end] = old.extentOf(slot);
     const std::size_t first = std::min(file.find_first_not_of(" \r\n", start), end);
+    blankLinesBetween(start, lines.of(first));
     if (file.substr(first, end - first) != written[static_cast<std::size_t>(slot - 1)]) {
       changed.insert(lines.of(first));
     }
   }
   const std::size_t data = std::min(file.find('\x1a'), file.size());
   const std::size_t rest = file.find_first_not_of(" \r\n", old.endOfRecords());
+  if (rest >= data && old.endOfRecords() < data) {
+    blankLinesBetween(old.endOfRecords(), lines.of(data - 1) + 1);
+  }
   if (rest < data) changed.insert(lines.of(rest));                 // records dropped
   if (old.recordsFound() < slots) changed.insert(lines.of(data));  // blank records added
   if (data < file.size()) changed.insert(lines.of(data));          // what follows a Ctrl-Z dropped
@@ -323,6 +358,25 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
   for (const HandEdited& edited : handEditedFiles()) {
     folders.emplace_back(edited.used, edited.puzzles);
   }
+  // And the files above with a few bytes changed, as a player's slip might change them
+  // (the same ones every time): such files found the faults that the table above names.
+  std::mt19937 random(12345);
+  const std::string slips[] = {
+      "\"", ",",  "\r\n", "\n",   "\r",       " ",          "a",
+      "0",  "1O", "\"\"", "\x1a", "12345678", "abcdefghij", std::string(41, 'Q')};
+  for (int n = 0; n < 400; ++n) {
+    std::string file = files[random() % std::size(files)];
+    for (int change = 0, changes = 1 + static_cast<int>(random() % 3); change < changes; ++change) {
+      const std::size_t at = random() % (file.size() + 1);
+      const std::string& slip = slips[random() % std::size(slips)];
+      if (random() % 2 == 0) {
+        file.insert(at, slip);
+      } else {
+        file.replace(at, 1 + random() % 3, slip);
+      }
+    }
+    folders.emplace_back(clean, file);
+  }
   int compared = 0;
   for (const auto& [used, file] : folders) {
     GameFolder folder;
@@ -342,7 +396,7 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
     // Where the records stop lining up with the lines, --check says that the run reads
     // them shifted, and checks each line after it alone: no forecast line by line.
     if (std::any_of(findings.begin(), findings.end(), [](const std::string& line) {
-          return line.find("does not fill its line") != std::string::npos;
+          return line.find("the records from here on shifted") != std::string::npos;
         })) {
       continue;
     }
@@ -367,7 +421,7 @@ TEST(Check, WhatItForecastsIsWhatTheRunsDo) {
     EXPECT_EQ(forecast, changed) << file;
     ++compared;
   }
-  EXPECT_GT(compared, 20);  // every file a run takes was compared
+  EXPECT_GT(compared, 100);  // every file a run takes was compared
 }
 
 // Likewise for the game state: a finding exactly where leaving the editor rewrites
