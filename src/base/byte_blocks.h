@@ -44,22 +44,31 @@ inline Block blockOf(std::string_view text, std::size_t at, std::uint8_t fill) {
 inline Block bytesOf(std::string_view text, std::size_t at) {
   const char* const bytes = text.data() + at;
   const std::size_t size = text.size() - at;
+  // The halves are put together in a register: stored apart and loaded as one block,
+  // the load would wait for both stores to reach memory.
+  using Halves = std::uint64_t __attribute__((vector_size(16)));
+  using Words = std::uint32_t __attribute__((vector_size(16)));
   Block block;
   if (size >= kSize) {
     std::memcpy(&block, bytes, kSize);
   } else if (size >= 8) {
-    std::memcpy(&block, bytes, 8);
-    std::memcpy(reinterpret_cast<char*>(&block) + 8, bytes + size - 8, 8);
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, bytes, 8);
+    std::memcpy(&last, bytes + size - 8, 8);
+    block = std::bit_cast<Block>(Halves{first, last});
   } else if (size >= 4) {
     std::uint32_t first;
     std::uint32_t last;
     std::memcpy(&first, bytes, 4);
     std::memcpy(&last, bytes + size - 4, 4);
-    const std::uint32_t words[4] = {first, last, first, last};
-    std::memcpy(&block, words, kSize);
-  } else {
-    block = Block{} + static_cast<std::uint8_t>(bytes[0]);
-    for (std::size_t k = 1; k < size; ++k) block[k] = static_cast<std::uint8_t>(bytes[k]);
+    block = std::bit_cast<Block>(Words{first, last, first, last});
+  } else {  // one to three bytes, each in its place, then the first again
+    const auto byte = [bytes](std::size_t k) {
+      return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[k]));
+    };
+    const std::uint32_t word = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16 | byte(0) << 24;
+    block = std::bit_cast<Block>(Words{word, word, word, word});
   }
   return block;
 }
