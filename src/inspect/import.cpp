@@ -60,20 +60,35 @@ std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableF
     ++count;
     from = at + 1;
   };
-  blocks::Mask outside{};
-  blocks::Mask typed{};  // a to z or a double quote
-  for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
-    const Block block = blocks::blockOf(text, at, ' ');
-    const blocks::Mask tabs = maskOf(block == '\t');
-    outside |= blocks::isOutsidePlainAscii(block) & ~tabs;
-    typed |= blocks::isLetterAToZ(block) | maskOf(block == '"');
-    for (std::uint32_t places = blocks::bitsOf(tabs); places != 0; places &= places - 1) {
-      endField(at + static_cast<std::size_t>(std::countr_zero(places)));
+  std::uint32_t outside = 0;
+  std::uint32_t typed = 0;  // a to z or a double quote
+  // The block at `base`, of which the bytes `unseen` (a bit each) were not in the one
+  // before: only their tabs end fields, and the other tests may see a byte twice.
+  const auto scan = [&](const Block block, std::size_t base, std::uint32_t unseen) {
+    const std::uint32_t tabs = blocks::bitsOf(maskOf(block == '\t'));
+    outside |= blocks::bitsOf(blocks::isOutsidePlainAscii(block)) & ~tabs;
+    typed |= blocks::bitsOf(blocks::isLetterAToZ(block) | maskOf(block == '"'));
+    for (std::uint32_t places = tabs & unseen; places != 0; places &= places - 1) {
+      endField(base + static_cast<std::size_t>(std::countr_zero(places)));
+    }
+  };
+  std::size_t at = 0;
+  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
+    scan(blocks::blockOf(text, at, ' '), at, 0xFFFFu);
+  }
+  if (at < text.size()) {
+    // The tail: the last sixteen bytes of the row, those seen already left out; or, in
+    // a row shorter than that, its bytes and blanks after them.
+    if (text.size() >= blocks::kSize) {
+      const std::size_t base = text.size() - blocks::kSize;
+      scan(blocks::blockOf(text, base, ' '), base, (0xFFFFu << (at - base)) & 0xFFFFu);
+    } else {
+      scan(blocks::blockOf(text, at, ' '), at, 0xFFFFu);
     }
   }
   endField(text.size());
-  plain = !blocks::any(outside);
-  upper = plain && !blocks::any(typed);
+  plain = outside == 0;
+  upper = plain && typed == 0;
   return count;
 }
 
