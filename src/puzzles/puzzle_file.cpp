@@ -1,5 +1,6 @@
 #include "puzzles/puzzle_file.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
@@ -73,13 +74,16 @@ std::size_t closingQuote(std::string_view line, std::size_t from, bool& lowerCas
 std::optional<WrittenRecord> writtenRecordAt(std::string_view data) {
   const std::string_view line = data.substr(0, kLongestWrittenRecord);
   if (line.empty() || line[0] != '"') return std::nullopt;
-  WrittenRecord record;
+  // Where each text starts and ends; the record is made once they are all found.
+  std::array<std::size_t, kRecordTexts> starts;
+  std::array<std::size_t, kRecordTexts> ends;
   bool lowerCase = false;
   std::size_t at = 1;  // where the next text starts
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
     const std::size_t close = closingQuote(line, at, lowerCase);
     if (lowerCase || close == std::string_view::npos) return std::nullopt;
-    record.texts[k] = std::string_view(line.data() + at, close - at);
+    starts[k] = at;
+    ends[k] = close;
     at = close + 1;
     // "," before the next text, a comma before the number
     if (k + 1 < kRecordTexts) {
@@ -96,9 +100,11 @@ std::optional<WrittenRecord> writtenRecordAt(std::string_view data) {
   const std::optional<float> value = plainDigitsValue(number);
   if (!value || (number.size() > 1 && number[0] == '0')) return std::nullopt;
   if (line.substr(digitsEnd, 5) != ",\"\"\r\n") return std::nullopt;
-  record.number = *value;
-  record.size = digitsEnd + 5;
-  return record;
+  const auto text = [&](std::size_t k) {
+    return std::string_view(line.data() + starts[k], ends[k] - starts[k]);
+  };
+  static_assert(kRecordTexts == 5);
+  return WrittenRecord{{text(0), text(1), text(2), text(3), text(4)}, *value, digitsEnd + 5};
 }
 
 // Every record is written so, at once or kept to be written later: its texts, its
