@@ -423,9 +423,10 @@ std::string shapeOf(std::string_view line) {
 // Where blanks and line ends stand before a record's first field (from `start` to
 // `first`), the line whose line end the reader takes as the end of the record's first
 // field, an empty text, when it does so; nothing where they are passed over.
-std::optional<int> emptyFieldLine(std::string_view bytes, const LineNumbers& lines,
-                                  std::size_t start, std::size_t first) {
-  RecordReader reader = RecordReader(bytes, kPuzzleFile).at(start);
+// `whole` reads the file's bytes.
+std::optional<int> emptyFieldLine(const RecordReader& whole, std::string_view bytes,
+                                  const LineNumbers& lines, std::size_t start, std::size_t first) {
+  RecordReader reader = whole.at(start);
   try {
     reader.skipText();
   } catch (const FatalError&) {
@@ -437,8 +438,7 @@ std::optional<int> emptyFieldLine(std::string_view bytes, const LineNumbers& lin
 
 // Whether the record read from `start`, as the reader reads it, is the record read from
 // `first`, as its line shows it: the same fields up to the same end.
-bool readsTheSameFrom(std::string_view bytes, std::size_t start, std::size_t first) {
-  const RecordReader whole(bytes, kPuzzleFile);
+bool readsTheSameFrom(const RecordReader& whole, std::size_t start, std::size_t first) {
   RecordReader fromStart = whole.at(start);
   RecordReader fromFirst = whole.at(first);
   RecordFields read;
@@ -486,6 +486,12 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
     if (!counted) counted.emplace(bytes);
     return *counted;
   };
+  // Likewise a reader of the whole file, for the records that lines stand before.
+  std::optional<RecordReader> wholeReader;
+  auto whole = [&]() -> const RecordReader& {
+    if (!wholeReader) wholeReader.emplace(bytes, kPuzzleFile);
+    return *wholeReader;
+  };
   if (bytes.find('\x1a') != std::string_view::npos || bytes.find('\0') != std::string_view::npos) {
     checkBytes(bytes, lineNumbers(), true, findings);
   }
@@ -517,7 +523,7 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
       const std::string shifted =
           ", and the records from here on shifted" +
           (failure ? ", and stops with \"" + failure->message() + "\"" : std::string());
-      if (const std::optional<int> empty = emptyFieldLine(bytes, lines, start, first)) {
+      if (const std::optional<int> empty = emptyFieldLine(whole(), bytes, lines, start, first)) {
         findings.error(*empty,
                        "the line is blank, and its line end ends a field: the next run reads it "
                        "as line 1 of slot " +
@@ -525,7 +531,7 @@ void checkPuzzles(FileBytes file, std::optional<SlotCount> slotCount, Findings& 
         resumeAt = lines.of(first);
         break;
       }
-      if (!readsTheSameFrom(bytes, start, first)) {
+      if (!readsTheSameFrom(whole(), start, first)) {
         findings.error(lines.of(first), "a line feed alone before the record of slot " +
                                             std::to_string(slot) +
                                             " makes the next run read its first field without "
