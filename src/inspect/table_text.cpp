@@ -109,14 +109,12 @@ void appendShownText(std::string& shown, std::string_view bytes, Charset charset
 // Where every text is plain ASCII, as in almost every row, the row is copied at once.
 void appendShownRow(std::string& shown, std::span<const std::string_view> texts, Charset charset) {
   std::size_t size = 0;
-  blocks::Mask outside{};
+  bool plain = true;
   for (const std::string_view text : texts) {
     size += 1 + text.size();
-    for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
-      outside |= blocks::isOutsidePlainAscii(blocks::bytesOf(text, at));
-    }
+    plain = plain && isPlainAscii(text);
   }
-  if (blocks::any(outside)) {
+  if (!plain) {
     for (const std::string_view text : texts) {
       shown += '\t';
       appendShownText(shown, text, charset);
