@@ -54,13 +54,10 @@ class RecordWriter {
   // byte 26 as a blank, so that the line reads back with the same fields.
   void writeRecord(std::initializer_list<Item> items, TextCase textCase = TextCase::kAsGiven);
 
-  // The same line built at `out`, which has room for roomFor(items) bytes; returns how
-  // many it took. For those who keep record lines to write them later.
-  static std::size_t roomFor(std::initializer_list<Item> items);
-  static std::size_t buildRecord(char* out, std::initializer_list<Item> items, TextCase textCase);
-
   // The same for the commonest record: `texts`, then `number`, then an empty text (the
-  // line writeRecord writes for those items), without making a list of items.
+  // line writeRecord writes for those items), without making a list of items. Or that
+  // line built at `out`, which has room for roomForTexts(texts) bytes, for those who
+  // keep record lines to write them later; it returns how many bytes it took.
   void writeTextsRecord(std::span<const std::string_view> texts, float number, TextCase textCase);
   static std::size_t roomForTexts(std::span<const std::string_view> texts);
   static std::size_t buildTextsRecord(char* out, std::span<const std::string_view> texts,
@@ -81,6 +78,10 @@ class RecordWriter {
   bool close();
 
  private:
+  // writeRecord's line built at `out`, which has room for roomFor(items) bytes;
+  // returns how many it took.
+  static std::size_t roomFor(std::initializer_list<Item> items);
+  static std::size_t buildRecord(char* out, std::initializer_list<Item> items, TextCase textCase);
   void flushBuffer();
   // Where a line of at most `room` bytes is built in the buffer: what is buffered goes
   // out first where the line would not fit.
