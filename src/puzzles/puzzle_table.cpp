@@ -249,18 +249,17 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   requireReadable();
   const std::string_view bytes = bytes_.view();
   const std::string_view lines = lines_.view();
-  // Lines that lie one after another, as read in the bytes or as stored, go out as one.
+  // Lines that lie one after another in memory, as read in the bytes or as stored, go
+  // out as one.
   std::string_view span;
-  bool spanStored = false;  // whether the span is of stored lines
   auto flushSpan = [&] {
     writer.writeLines(span);
     span = {};
   };
-  auto addToSpan = [&](std::string_view next, bool stored) {
-    if (span.empty() || stored != spanStored || span.data() + span.size() != next.data()) {
+  auto addToSpan = [&](std::string_view next) {
+    if (span.empty() || span.data() + span.size() != next.data()) {
       flushSpan();
       span = next;
-      spanStored = stored;
     } else {
       span = {span.data(), span.size() + next.size()};
     }
@@ -273,7 +272,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
   for (int k = 1; k <= slots_; ++k) {
     const auto index = static_cast<std::size_t>(k - 1);
     if (nextChanged != changed_.end() && nextChanged->slot == k) {
-      addToSpan(lines.substr(nextChanged->start, nextChanged->size), true);  // an entry's values
+      addToSpan(lines.substr(nextChanged->start, nextChanged->size));  // an entry's values
       ++nextChanged;
       continue;
     }
@@ -288,7 +287,7 @@ void PuzzleTable::writeFile(RecordWriter& writer) const {
         k < current_ || (!keptApart_.empty() && keptApart_[static_cast<std::size_t>(k)]);
     // As read: a stored slot keeps its texts whole, one still to come is cut.
     if (found.asWritten && (stored || found.withinLimits)) {
-      addToSpan(bytes.substr(start, found.end - start), false);
+      addToSpan(bytes.substr(start, found.end - start));
       continue;
     }
     flushSpan();
