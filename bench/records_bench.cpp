@@ -26,12 +26,13 @@
 #include "inspect/import.h"
 #include "inspect/list.h"
 #include "puzzles/game_state.h"
+#include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_table.h"
 #include "records/file_bytes.h"
 #include "records/file_lock.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/safe_writer.h"
 #include "shell/stdio_buffer.h"
 #include "test_support/writes_aside.h"
 
@@ -54,14 +55,16 @@ struct Folder {
   void write(const char* name, const std::string& word, const std::string& clue,
              const std::string& response) const {
     vrxu::SystemFileSystem disk;
-    vrxu::RecordWriter file(disk, path + "/" + name);
+    vrxu::SafeWriter out(disk, path + "/" + name);
+    vrxu::RecordWriter file(out);
     for (int k = 1; k <= kSlots; ++k) {
       const bool filled = k % 3 != 0;
       const std::string line = filled ? word : "";
       file.writeRecord({line, line, line, filled ? clue : "", filled ? response : "",
                         static_cast<float>(k), std::string()});
     }
-    file.close();
+    file.flush();
+    out.commit();
   }
   ~Folder() {
     std::error_code ignored;
@@ -80,10 +83,12 @@ Folder& folder() {
 // flushed and renamed.
 void runOverPuzzleFile(vrxu::FileSystem& disk, const char* name = "ZAZADE.DAT") {
   const std::string path = folder().path + "/" + name;
-  const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, path), path, vrxu::SlotCount::of(kSlots));
-  vrxu::RecordWriter file(disk, path);
-  table.writeFile(file);
-  file.close();
+  const vrxu::PuzzleFile file(vrxu::readWholeFile(disk, path), vrxu::SlotCount::of(kSlots));
+  vrxu::SafeWriter out(disk, path);
+  vrxu::RecordWriter lines(out);
+  vrxu::writeNextVersion(file, vrxu::NextVersion(), lines);
+  lines.flush();
+  out.commit();
 }
 
 void BM_RunOverPuzzleFile(benchmark::State& state) {
@@ -111,7 +116,9 @@ void BM_ReadPuzzleFile(benchmark::State& state) {
     vrxu::RecordReader file(bytes.view(), name);
     int records = 0;
     while (!file.atEnd()) {
-      vrxu::readRecord(file, record);
+      for (std::string* text : vrxu::textsOf(record)) file.readText(*text);
+      record.number = file.readNumber();
+      file.skipText();
       ++records;
     }
     benchmark::DoNotOptimize(records);
@@ -124,14 +131,18 @@ void BM_WritePuzzleFile(benchmark::State& state) {
   const std::string name = folder().path + "/ZAZADE.DAT";
   std::vector<vrxu::PuzzleRecord> records;
   {
-    const vrxu::FileBytes bytes = vrxu::readWholeFile(disk, name);
-    vrxu::RecordReader file(bytes.view(), name);
-    while (!file.atEnd()) vrxu::readRecord(file, records.emplace_back());
+    const vrxu::PuzzleFile file(vrxu::readWholeFile(disk, name), vrxu::SlotCount::of(kSlots));
+    for (int slot = 1; slot <= file.records(); ++slot) records.push_back(file.values(slot));
   }
   for (auto _ : state) {
-    vrxu::RecordWriter file(disk, name);
-    for (const vrxu::PuzzleRecord& record : records) vrxu::writeRecord(file, record);
-    file.close();
+    vrxu::SafeWriter out(disk, name);
+    vrxu::RecordWriter file(out);
+    for (const vrxu::PuzzleRecord& r : records) {
+      file.writeRecord({r.line1, r.line2, r.line3, r.clue, r.response, r.number, ""},
+                       vrxu::TextCase::kUpper);
+    }
+    file.flush();
+    out.commit();
   }
 }
 BENCHMARK(BM_WritePuzzleFile)->Unit(benchmark::kMillisecond);
@@ -183,13 +194,15 @@ struct FullFolder {
     const std::string here = std::filesystem::current_path();
     if (::chdir(path.c_str()) != 0) std::abort();
     vrxu::SystemFileSystem disk;
-    vrxu::RecordWriter file(disk, "ZAZADE.DAT");
+    vrxu::SafeWriter out(disk, "ZAZADE.DAT");
+    vrxu::RecordWriter file(out);
     for (int k = 1; k <= kSlots; ++k) {
       const std::string line(9, 'Z');
       const std::string text(40, 'Z');
       file.writeRecord({line, line, line, text, text, static_cast<float>(k), std::string()});
     }
-    file.close();
+    file.flush();
+    out.commit();
     if (::chdir(here.c_str()) != 0) std::abort();
   }
   ~FullFolder() {
@@ -265,12 +278,12 @@ void printBatchOptionsBesideFloors() {
         const std::string_view view = bytes.view();
         // The first letter of the first line, in the other case.
         const char first[] = {view[0], static_cast<char>(view[1] ^ 0x20)};
-        vrxu::RecordWriter file(disk, "ZAZADE.DAT");
+        vrxu::SafeWriter file(disk, "ZAZADE.DAT");
         file.keepOldAs("ZAZADE.BAK");
         file.unlessSameAs(bytes);
-        file.writeLines(std::string_view(first, 2));
-        file.writeLines(view.substr(2));
-        if (!file.close()) std::abort();
+        file.write(std::string_view(first, 2));
+        file.write(view.substr(2));
+        if (!file.commit()) std::abort();
       },
       [&full] { minimalCopy(full.path); });
   const auto readWhole = [&disk] {
@@ -294,9 +307,9 @@ void printBatchOptionsBesideFloors() {
   printBeside("--list --all of that file", "reading it whole", 3, list, readWhole);
   // Reading it whole as the editor reads it: its bytes, and every record found in them.
   const auto readRecords = [&disk] {
-    const vrxu::PuzzleTable table(vrxu::readWholeFile(disk, "ZAZADE.DAT"), "ZAZADE.DAT",
-                                  vrxu::SlotCount::of(kSlots));
-    benchmark::DoNotOptimize(table.recordsFound());
+    const vrxu::PuzzleFile file(vrxu::readWholeFile(disk, "ZAZADE.DAT"),
+                                vrxu::SlotCount::of(kSlots));
+    benchmark::DoNotOptimize(file.records());
   };
   printBeside("--check of that file", "reading its records as the editor does", 3, check,
               readRecords);

@@ -1,23 +1,17 @@
-// Reads a random byte stream through a random sequence of readText, readNumber, atEnd,
-// startRecord, recordLine and a jump to a copy, with the reader and, beside it, a plain
-// reference reader kept here: the field rules taken byte by byte, as they are stated,
-// with none of the reader's shortcuts. Every value, every failure and every position
-// must agree. Whenever recordLine gives a line, the line written for the values read
-// since startRecord must be exactly its bytes. The first bytes of the input choose the
-// sequence; the rest are the data. Nothing touches the disk. Where the reader starts and
-// wherever it jumps to, writtenRecordAt must find a line exactly where the reader reads
-// one as written (up to its longest), with the same values.
+// Reads a random byte stream through a random sequence of readText, readNumber, atEnd
+// and a jump to a copy, with the reader and, beside it, a plain reference reader kept
+// here: the field rules taken byte by byte, as they are stated. Every value, every
+// failure and every position must agree. The first bytes of the input choose the
+// sequence; the rest are the data. Nothing touches the disk.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
-#include "puzzles/puzzle_file.h"
 #include "records/record_reader.h"
 
 namespace {
@@ -112,35 +106,6 @@ class ReferenceReader {
   std::size_t pos_ = 0;
 };
 
-struct Value {
-  std::string text;
-  float number = 0;
-  bool isNumber = false;
-};
-
-// The line a writer writes for `values`: texts between quotes (a double quote as an
-// apostrophe, a byte 26 as a blank, a to z in upper case if asked), numbers as their
-// number text, commas between, CR LF at the end.
-std::string writtenLine(const std::vector<Value>& values, vrxu::TextCase textCase) {
-  std::string line;
-  for (const Value& value : values) {
-    if (!line.empty()) line += ',';
-    if (value.isNumber) {
-      line += vrxu::numberText(value.number);
-      continue;
-    }
-    line += '"';
-    for (char c : value.text) {
-      if (c == '"') c = '\'';
-      if (c == '\x1a') c = ' ';
-      if (textCase == vrxu::TextCase::kUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      line += c;
-    }
-    line += '"';
-  }
-  return line + "\r\n";
-}
-
 bool sameNumber(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A read by both readers: the same value, or the same failure.
@@ -165,27 +130,6 @@ std::optional<std::string> both(Read read, ReadReference readReference, Same sam
   return failure;
 }
 
-// writtenRecordAt from `from` on, beside the reader reading the record there.
-void checkWrittenRecord(const std::string& bytes, std::size_t from) {
-  const std::string_view data = std::string_view(bytes).substr(0, bytes.find('\x1a'));
-  if (from > data.size() || data.find('\0') != std::string_view::npos) return;
-  const std::optional<vrxu::WrittenRecord> written = vrxu::writtenRecordAt(data.substr(from));
-  vrxu::RecordReader reader = vrxu::RecordReader(bytes, "FUZZ.DAT").at(from);
-  vrxu::PuzzleRecord record;
-  bool asWritten = false;
-  try {
-    vrxu::readRecord(reader, record);
-    asWritten = reader.recordLine(vrxu::TextCase::kUpper).ends_with(",\"\"\r\n") &&
-                reader.position() - from <= vrxu::kLongestWrittenRecord;
-  } catch (const vrxu::FatalError&) {
-  }
-  if (written.has_value() != asWritten) std::abort();
-  if (written && (written->texts != vrxu::viewsOf(record) || written->number != record.number ||
-                  from + written->size != reader.position())) {
-    std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -196,56 +140,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           size - 1 - opsLength);
   vrxu::RecordReader reader(bytes, "FUZZ.DAT");
   ReferenceReader reference(bytes);
-  std::vector<Value> values;  // read since startRecord
-  bool started = false;
-  checkWrittenRecord(bytes, 0);
   for (std::size_t i = 0; i < 64; ++i) {
     const std::uint8_t op = ops[i % opsLength];
     std::optional<std::string> failure;
-    switch (op % 6) {
-      case 0: {
-        std::string text;
+    switch (op % 5) {
+      case 0:
         failure = both([&] { return reader.readText(); }, [&] { return reference.readText(); },
-                       [&](const std::string& a, const std::string& b) {
-                         text = a;
-                         return a == b;
-                       });
-        if (!failure) values.push_back({text, 0, false});
+                       [](const std::string& a, const std::string& b) { return a == b; });
         break;
-      }
-      case 1: {
-        float number = 0;
+      case 1:
         failure = both([&] { return reader.readNumber(); }, [&] { return reference.readNumber(); },
-                       [&](float a, float b) {
-                         number = a;
-                         return sameNumber(a, b);
-                       });
-        if (!failure) values.push_back({"", number, true});
+                       [](float a, float b) { return sameNumber(a, b); });
         break;
-      }
       case 2:
         if (reader.atEnd() != reference.atEnd()) std::abort();
         break;
       case 3:
         reader.startRecord();
-        started = true;
-        values.clear();
         break;
-      case 4: {
-        if (!started) break;
-        const auto textCase = op & 8 ? vrxu::TextCase::kUpper : vrxu::TextCase::kAsGiven;
-        const std::string_view line = reader.recordLine(textCase);
-        if (!line.empty() && line != writtenLine(values, textCase)) std::abort();
-        break;
-      }
       default: {
         // Go on from a copy, somewhere else: the copy reads as a reader started there.
         const std::size_t to = (op >> 3) % (bytes.size() + 2);
         reader = reader.at(to);
         reference.moveTo(to);
-        checkWrittenRecord(bytes, to);
-        started = false;
-        values.clear();
       }
     }
     if (failure && *failure != "Input past end of file" && *failure != "Overflow") std::abort();

@@ -77,7 +77,7 @@ std::string errorLine(const FatalError& error) {
 bool isRecordFault(const FatalError& error) {
   const std::string& message = error.message();
   return message == messages::kInputPastEnd || message == messages::kOverflow ||
-         message == messages::kSubscriptOutOfRange;
+         message == messages::kBadRecordNumber || message == messages::kSubscriptOutOfRange;
 }
 
 FatalError fileError(int error, FileAction action, std::string fileName, CodeLocation where) {

@@ -110,6 +110,7 @@ inline constexpr const char* kDiskNotReady = "Disk not ready";
 inline constexpr const char* kDiskMediaError = "Disk-media error";
 inline constexpr const char* kDeviceIoError = "Device I/O error";
 inline constexpr const char* kInputPastEnd = "Input past end of file";
+inline constexpr const char* kBadRecordNumber = "Bad record number";
 inline constexpr const char* kOverflow = "Overflow";
 inline constexpr const char* kOutOfMemory = "Out of memory";
 }  // namespace messages

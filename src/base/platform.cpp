@@ -2,12 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <vector>
 
 namespace vrxu::platform {
@@ -74,34 +72,5 @@ timespec modifiedTime(const struct stat& info) {
   return info.st_mtim;
 #endif
 }
-
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-
-void* mapLargeBlock(std::size_t size) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (size < kHugePage || size > SIZE_MAX - kHugePage) return nullptr;  // none, or no room
-  // Mapped with a huge page's room to spare, then cut to `size` from the first huge
-  // page boundary in it.
-  const std::size_t mapped = size + kHugePage;
-  void* const at =
-      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(at);
-  const std::uintptr_t block = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (block > start) ::munmap(at, block - start);
-  const std::uintptr_t end = start + mapped;
-  if (end > block + size) ::munmap(reinterpret_cast<void*>(block + size), end - (block + size));
-  (void)::madvise(reinterpret_cast<void*>(block), size, MADV_HUGEPAGE);  // a hint
-  return reinterpret_cast<void*>(block);
-}
-
-void unmapLargeBlock(void* block, std::size_t size) { ::munmap(block, size); }
-
-#else
-
-void* mapLargeBlock(std::size_t) { return nullptr; }
-void unmapLargeBlock(void*, std::size_t) {}
-
-#endif
 
 }  // namespace vrxu::platform

@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <cstddef>
 #include <ctime>
 #include <span>
 
@@ -30,12 +29,5 @@ int lockWithoutWaiting(int fd);
 
 // When the file was last written, to the nanosecond where the system keeps it.
 timespec modifiedTime(const struct stat& info);
-
-// Memory of its own for one large buffer of `size` bytes, placed and marked so that
-// the system may back each whole 2 MiB of it with one huge page (Linux): one page
-// fault where there would be 512. Null where the system has no such pages or no
-// memory: the caller takes the heap instead. Given back by unmapLargeBlock.
-void* mapLargeBlock(std::size_t size);
-void unmapLargeBlock(void* block, std::size_t size);
 
 }  // namespace vrxu::platform

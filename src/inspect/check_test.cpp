@@ -16,7 +16,7 @@
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_state.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_table.h"
+#include "puzzles/puzzle_run.h"
 #include "records/file_bytes.h"
 #include "records/record_line.h"
 #include "shell/editor.h"
@@ -94,13 +94,13 @@ const std::vector<HandEdited>& handEditedFiles() {
        kGoodState,
        kGood + kFree2 + kFree3 + kFree3,
        kHelp,
-       {"ZAZADE.DAT:4: error: the records from here on lie beyond the last of the 3 slots: "
+       {"ZAZADE.DAT:4: warning: the records from here on lie beyond the last of the 3 slots: "
         "dropped at the next run"}},
       {"fewer records than slots",
        kGoodState,
        kGood,
        kHelp,
-       {"ZAZADE.DAT:2: warning: 3 slots, and the file holds 1 records: slots 2 to 3 get blank "
+       {"ZAZADE.DAT:2: warning: 3 slots, and the file holds 1 record: slots 2 to 3 get blank "
         "records at the next run"}},
       {"long texts, lower case, marks, quotes, control codes",
        kGoodState,
@@ -149,16 +149,38 @@ const std::vector<HandEdited>& handEditedFiles() {
        kGoodState,
        kGood + "\"  HALF  ,\"\",\"\",\"CLUE\",\"RESP\",2,\"\"\r\n" + kFree3,
        kHelp,
-       {"ZAZADE.DAT:2: error: a double quote is probably missing: the next run reads line 1 as "
-        "\"  HALF  ,\", line 2 as \",\", line 3 as \",\", the clue as \"CLUE\"\", the response "
-        "as \"RESP\", and writes them so"}},
-      {"a record that does not fill its line: one finding, and the check goes on",
+       {"ZAZADE.DAT:2: error: a double quote is probably missing, or one too many: the fields of "
+        "slot 2 and the records after it are read shifted; put back the missing double quote, or "
+        "take out the one too many (or restore ZAZADE.BAK): until then no run or import writes "
+        "the file"}},
+      {"a record that does not fill its line: one finding, and the check goes on at the next line",
        kGoodState,
        kGood + "\"A\",\"B\",\"C\",\"D\",\"E\",\"F\",2,\"\"\r\n" + kFree3 + "\"X\",\r\n",
        kHelp,
        {"ZAZADE.DAT:2: error: the record of slot 2 does not fill its line (it holds 8 fields, "
-        "not 7): the next run reads the records from here on shifted",
-        "ZAZADE.DAT:4: error: the line does not read as one record (it holds 2 fields, not 7)"}},
+        "not 7): the records from here on are read shifted; make the line one record of seven "
+        "fields (or restore ZAZADE.BAK): until then no run or import writes the file",
+        "ZAZADE.DAT:4: warning: the records from here on lie beyond the last of the 3 slots: "
+        "dropped at the next run"}},
+      {"broken in three places: each is found in one pass, and what else there is",
+       "1,0,\"P\",6,0,0,0\r\n",
+       kGood + "\r\n" + "\"B,\"\",\"\",\"\",\"\",2,\"\"\r\n" +
+           "\"c\",\"\",\"\",\"\",\"\",3,\"\"\r\n" + "\"D\",\"\",\"\",\"\",\"\",4\r\n" +
+           "\"E\",\"\",\"\",\"\",\"\",5,\"\"\r\n",
+       kHelp,
+       {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: it is read as "
+        "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
+        "restore ZAZADE.BAK): until then no run or import writes the file",
+        "ZAZADE.DAT:3: error: a double quote is probably missing, or one too many: the fields of "
+        "slot 2 and the records after it are read shifted; put back the missing double quote, or "
+        "take out the one too many (or restore ZAZADE.BAK): until then no run or import writes "
+        "the file",
+        "ZAZADE.DAT:4: warning: lower-case letters in line 1: written in upper case",
+        "ZAZADE.DAT:5: error: the record of slot 4 does not fill its line (it holds 6 fields, "
+        "not 7): the records from here on are read shifted; make the line one record of seven "
+        "fields (or restore ZAZADE.BAK): until then no run or import writes the file",
+        "ZAZADE.DAT:7: warning: 6 slots, and the file holds 5 records: slot 6 gets a blank record "
+        "at the next run"}},
       {"a clue that holds a line end",
        kGoodState,
        "\"  STAND  \",\"\",\"\",\"CLUE\r\nMORE\",\"RESP\",1,\"\"\r\n" + kFree2 + kFree3,
@@ -174,15 +196,17 @@ const std::vector<HandEdited>& handEditedFiles() {
        kGoodState,
        kGood + "  \r\n" + kFree2 + kFree3,
        kHelp,
-       {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: the next run "
-        "reads it as line 1 of slot 2, and the records from here on shifted"}},
+       {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: it is read as "
+        "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
+        "restore ZAZADE.BAK): until then no run or import writes the file"}},
       {"a line feed alone before a record whose first text holds a comma",
        kGoodState,
        kGood + "\n\"A,B\",\"\",\"\",\"\",\"\",2,\"\"\r\n" + kFree3,
        kHelp,
-       {"ZAZADE.DAT:3: error: a line feed alone before the record of slot 2 makes the next run "
-        "read its first field without its double quotes, and the records from here on "
-        "shifted"}},
+       {"ZAZADE.DAT:3: error: a line feed alone before the record of slot 2 makes its first "
+        "field read without its double quotes, and the records from here on shifted; remove the "
+        "blank line before it, or end the line before it with CR LF (or restore ZAZADE.BAK): "
+        "until then no run or import writes the file"}},
       {"blank lines the reader passes over: LF alone before a record, and at the end",
        kGoodState,
        kGood + "\n" + kFree2 + kFree3 + "\r\n \r\n",
@@ -208,8 +232,8 @@ const std::vector<HandEdited>& handEditedFiles() {
        kGoodState,
        kGood + kFree2 + kFree3 + "\x1ajunk\r\n",
        kHelp,
-       {"ZAZADE.DAT:4: error: a Ctrl-Z ends the data here: the 7 bytes from it on are dropped at "
-        "the next run"}},
+       {"ZAZADE.DAT:4: warning: a Ctrl-Z ends the data here: the 7 bytes from it on are dropped "
+        "at the next run"}},
       {"a slot count that is no number",
        "1,0,\"P\",twenty,0,0,0\r\n",
        kGood,
@@ -268,10 +292,28 @@ TEST(Check, EveryByteALineDoesNotTakeIsNoted) {
   }
 }
 
+// The findings, then the line that counts them by weight.
+Lines withTally(Lines findings) {
+  int counts[3] = {0, 0, 0};
+  const char* const weights[3] = {": error: ", ": warning: ", ": note: "};
+  for (const std::string& line : findings) {
+    for (int w = 0; w < 3; ++w) counts[w] += line.find(weights[w]) != std::string::npos;
+  }
+  std::string tally;
+  const char* const names[3][2] = {{"error", "errors"}, {"warning", "warnings"}, {"note", "notes"}};
+  for (int w = 0; w < 3; ++w) {
+    if (counts[w] == 0) continue;
+    if (!tally.empty()) tally += ", ";
+    tally += std::to_string(counts[w]) + " " + names[w][counts[w] == 1 ? 0 : 1];
+  }
+  if (!tally.empty()) findings.push_back(tally);
+  return findings;
+}
+
 TEST(Check, HandEditedFiles) {
   for (const HandEdited& c : handEditedFiles()) {
     const Checked checked = check(c.used, c.puzzles, c.help);
-    EXPECT_EQ(checked.lines, c.lines) << c.what;
+    EXPECT_EQ(checked.lines, withTally(c.lines)) << c.what;
     EXPECT_EQ(checked.status, c.lines.empty() ? kStatusDone : kStatusFindings) << c.what;
     EXPECT_EQ(checked.err, "") << c.what;
   }
@@ -282,10 +324,10 @@ TEST(Check, HandEditedFiles) {
 // added blank records.
 std::set<int> changedLines(const std::string& before, const std::string& after, int slots) {
   FileBytes bytes;
-  bytes.storage = LargeBuffer::tryAllocate(before.size() + 1);
-  std::copy(before.begin(), before.end(), bytes.storage.data());
+  bytes.storage.reset(new char[before.size() + 1]);
+  std::copy(before.begin(), before.end(), bytes.storage.get());
   bytes.size = before.size();
-  const PuzzleTable old(std::move(bytes), "ZAZADE.DAT", SlotCount::of(static_cast<float>(slots)));
+  const PuzzleFile old(std::move(bytes), SlotCount::of(static_cast<float>(slots)));
   const std::string_view file = old.bytes().view();
   const LineNumbers lines(file);
   std::vector<std::string_view> written;
@@ -301,8 +343,9 @@ std::set<int> changedLines(const std::string& before, const std::string& after, 
     const int previousLine = previousEnd == 0 ? 0 : lines.of(previousEnd - 1);
     if (previousLine + 1 < nextLine) changed.insert(previousLine + 1);
   };
-  for (int slot = 1; slot <= old.recordsFound(); ++slot) {
-    const auto [start, end] = old.extentOf(slot);
+  for (int slot = 1; slot <= old.records(); ++slot) {
+    const std::size_t start = old.record(slot).start;
+    const std::size_t end = old.record(slot).end;
     const std::size_t first = std::min(file.find_first_not_of(" \r\n", start), end);
     blankLinesBetween(start, lines.of(first));
     if (file.substr(first, end - first) != written[static_cast<std::size_t>(slot - 1)]) {
@@ -314,9 +357,9 @@ std::set<int> changedLines(const std::string& before, const std::string& after, 
   if (rest >= data && old.endOfRecords() < data) {
     blankLinesBetween(old.endOfRecords(), lines.of(data - 1) + 1);
   }
-  if (rest < data) changed.insert(lines.of(rest));                 // records dropped
-  if (old.recordsFound() < slots) changed.insert(lines.of(data));  // blank records added
-  if (data < file.size()) changed.insert(lines.of(data));          // what follows a Ctrl-Z dropped
+  if (rest < data) changed.insert(lines.of(rest));            // records dropped
+  if (old.records() < slots) changed.insert(lines.of(data));  // blank records added
+  if (data < file.size()) changed.insert(lines.of(data));     // what follows a Ctrl-Z dropped
   return changed;
 }
 
@@ -489,8 +532,9 @@ TEST(Check, FilesUnderTheirOwnNames) {
   const Checked checked = checkFolder();
   EXPECT_EQ(checked.status, kStatusFindings);
   EXPECT_EQ(checked.lines,
-            Lines{"zazade.dat:2: warning: 3 slots, and the file holds 1 records: slots 2 to 3 "
-                  "get blank records at the next run"});
+            (Lines{"zazade.dat:2: warning: 3 slots, and the file holds 1 record: slots 2 to 3 "
+                   "get blank records at the next run",
+                   "1 warning"}));
 }
 
 }  // namespace

@@ -1,31 +1,49 @@
 // Findings: what the batch options tell of a file or a table, one line each, as
 // compilers write them: FILE:LINE: weight: what. The weight is error (what stops the
-// editor, is lost or is refused), warning (what the next run changes) or note.
+// editor or is refused), warning (what the next run changes or drops) or note (what
+// stays, but a player should know). They are collected while a file is read and
+// printed at the end in line order; the same finding on many lines is printed once,
+// with the first line and how many more.
 #pragma once
 
 #include <ostream>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace vrxu {
 
 class Findings {
  public:
-  Findings(std::ostream& out, std::string file) : out_(out), file_(std::move(file)) {}
-  void error(int line, const std::string& what) { add(line, "error", what); }
-  void warning(int line, const std::string& what) { add(line, "warning", what); }
-  void note(int line, const std::string& what) { add(line, "note", what); }
-  int count() const { return count_; }
+  explicit Findings(std::string file) : file_(std::move(file)) {}
+  void error(int line, std::string what) { add(line, Weight::kError, std::move(what)); }
+  void warning(int line, std::string what) { add(line, Weight::kWarning, std::move(what)); }
+  void note(int line, std::string what) { add(line, Weight::kNote, std::move(what)); }
+  int count() const { return static_cast<int>(found_.size()); }
+  int errors() const;
+  int warnings() const;
+  int notes() const;
+
+  // Every finding, in line order (in the order found on one line).
+  void printTo(std::ostream& out) const;
 
  private:
-  void add(int line, const char* weight, const std::string& what) {
-    out_ << file_ << ':' << line << ": " << weight << ": " << what << '\n';
-    ++count_;
+  enum class Weight { kError, kWarning, kNote };
+  struct Found {
+    int line;
+    Weight weight;
+    std::string what;
+  };
+  void add(int line, Weight weight, std::string what) {
+    found_.push_back({line, weight, std::move(what)});
   }
+  int counted(Weight weight) const;
 
-  std::ostream& out_;
   std::string file_;
-  int count_ = 0;
+  std::vector<Found> found_;
 };
+
+// The count line after the findings of some files: "2 errors, 3 warnings, 1 note";
+// nothing where there are none.
+void printTally(std::ostream& out, const std::vector<const Findings*>& files);
 
 }  // namespace vrxu

@@ -2,27 +2,25 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/byte_blocks.h"
 #include "base/fatal_error.h"
 #include "base/text.h"
+#include "inspect/file_faults.h"
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
+#include "puzzles/game_files.h"
 #include "puzzles/game_state.h"
+#include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_record.h"
-#include "puzzles/puzzle_table.h"
-#include "records/file_bytes.h"
 #include "records/file_lock.h"
+#include "records/file_names.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {
@@ -34,62 +32,22 @@ struct Row {
   std::size_t start = 0;  // of its line in the table
   // Where its texts start in the line, and one past the line's end: text k ends just
   // before text k + 1 starts.
-  std::array<std::uint32_t, kRecordTexts + 1> starts{};
-  int line = 0;        // in the table
-  int named = 0;       // the slot it names; 0: none, the next free one
-  int slot = 0;        // the slot it goes to; 0: none is free
-  bool plain = true;   // whether every text is plain ASCII, as it stands in code page 437
-  bool upper = false;  // whether it is plain and holds no a to z and no double quote
+  std::array<std::size_t, kRecordTexts + 1> starts{};
+  int line = 0;   // in the table
+  int named = 0;  // the slot it names; 0: none, the next free one
+  int slot = 0;   // the slot it goes to; 0: none is free
 };
 
-// A row's texts are found in it by 32-bit offsets.
-constexpr std::size_t kLongestRow = std::numeric_limits<std::uint32_t>::max();
-
-// The fields of a row's line, split at its tabs (the first kTableFields of them; it
-// returns how many there are), whether every byte in them is plain ASCII, as it
-// stands in code page 437, and whether none of them is a to z or a double quote: one
-// pass, sixteen bytes at a time.
-std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableFields>& fields,
-                     bool& plain, bool& upper) {
-  using blocks::Block;
-  using blocks::maskOf;
+// The fields of a row's line, split at its tabs (the first kTableFields of them); it
+// returns how many there are.
+std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableFields>& fields) {
   std::size_t count = 0;
-  std::size_t from = 0;
-  const auto endField = [&](std::size_t at) {
-    if (count < kTableFields) fields[count] = std::string_view(text.data() + from, at - from);
-    ++count;
-    from = at + 1;
-  };
-  std::uint32_t outside = 0;
-  std::uint32_t typed = 0;  // a to z or a double quote
-  // The block at `base`, of which the bytes `unseen` (a bit each) were not in the one
-  // before: only their tabs end fields, and the other tests may see a byte twice.
-  const auto scan = [&](const Block block, std::size_t base, std::uint32_t unseen) {
-    const std::uint32_t tabs = blocks::bitsOf(maskOf(block == '\t'));
-    outside |= blocks::bitsOf(blocks::isOutsidePlainAscii(block)) & ~tabs;
-    typed |= blocks::bitsOf(blocks::isLetterAToZ(block) | maskOf(block == '"'));
-    for (std::uint32_t places = tabs & unseen; places != 0; places &= places - 1) {
-      endField(base + static_cast<std::size_t>(std::countr_zero(places)));
-    }
-  };
-  std::size_t at = 0;
-  for (; at + blocks::kSize <= text.size(); at += blocks::kSize) {
-    scan(blocks::blockOf(text, at, ' '), at, 0xFFFFu);
+  for (std::size_t from = 0;; ++count) {
+    const std::size_t tab = std::min(text.find('\t', from), text.size());
+    if (count < kTableFields) fields[count] = text.substr(from, tab - from);
+    if (tab == text.size()) return count + 1;
+    from = tab + 1;
   }
-  if (at < text.size()) {
-    // The tail: the last sixteen bytes of the row, those seen already left out; or, in
-    // a row shorter than that, its bytes and blanks after them.
-    if (text.size() >= blocks::kSize) {
-      const std::size_t base = text.size() - blocks::kSize;
-      scan(blocks::blockOf(text, base, ' '), base, (0xFFFFu << (at - base)) & 0xFFFFu);
-    } else {
-      scan(blocks::blockOf(text, at, ' '), at, 0xFFFFu);
-    }
-  }
-  endField(text.size());
-  plain = outside == 0;
-  upper = plain && typed == 0;
-  return count;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -124,20 +82,11 @@ int slotNamed(std::string_view field, int slots, int line, Findings& findings, b
 std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findings) {
   const std::string_view table = request.table;
   std::vector<Row> rows;
-  std::size_t lines = 0;  // room for a row per line, so that the rows are never moved
-  for (const char *at = table.data(), *const end = at + table.size();
-       (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
-    ++lines;
-  }
-  rows.reserve(lines + 1);
   int line = 0;
   std::array<std::string_view, kTableFields> fields;
   std::string problem;
   for (std::size_t from = 0; from < table.size();) {
-    const void* found = std::memchr(table.data() + from, '\n', table.size() - from);
-    const std::size_t end =
-        found == nullptr ? table.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(found) - table.data());
+    const std::size_t end = std::min(table.find('\n', from), table.size());
     std::string_view text = table.substr(from, end - from);
     const std::size_t start = from;
     from = end + 1;
@@ -145,13 +94,7 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (text == kTableHeader || text.starts_with('#')) continue;
     if (text.find_first_not_of('\t') == std::string_view::npos) continue;  // an empty row
-    if (text.size() >= kLongestRow) {
-      findings.error(line, "the row is 4 GiB long or longer");
-      continue;
-    }
-    bool plain = true;
-    bool upper = false;
-    const std::size_t count = fieldsOf(text, fields, plain, upper);
+    const std::size_t count = fieldsOf(text, fields);
     if (count != kTableFields) {
       findings.error(line, std::to_string(count) +
                                " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
@@ -164,18 +107,15 @@ std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findi
     row.line = line;
     row.named = slotNamed(fields[0], slots, line, findings, sound);
     row.slot = row.named;
-    row.plain = plain;
-    row.upper = upper;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
       const std::string_view field = fields[k + 1];
-      row.starts[k] = static_cast<std::uint32_t>(field.data() - text.data());
-      if (row.plain || isPlainAscii(field)) continue;
+      row.starts[k] = static_cast<std::size_t>(field.data() - text.data());
       if (!storedText(field, request.charset, problem)) {
         findings.error(line, std::string(kTextNames[k]) + " holds " + problem);
         sound = false;
       }
     }
-    row.starts[kRecordTexts] = static_cast<std::uint32_t>(text.size() + 1);
+    row.starts[kRecordTexts] = text.size() + 1;
     if (sound) rows.push_back(row);
   }
   return rows;
@@ -191,7 +131,7 @@ RecordTexts textsOf(const Row& row, const ImportRequest& request,
     const std::size_t from = row.starts[k];
     const std::string_view field =
         request.table.substr(row.start + from, row.starts[k + 1] - 1 - from);
-    if (row.plain || isPlainAscii(field)) {  // as it stands
+    if (isPlainAscii(field)) {  // as it stands
       texts[k] = field;
       continue;
     }
@@ -226,8 +166,8 @@ struct TypedText {
 // stands where it is what the slot holds, byte for byte; otherwise the text as the
 // puzzle screen takes typing (trimmed, in upper case, at most 9 or 40 characters of
 // those a line or a text may hold, a line centred in nine columns), in `storage`.
-// `plain`: the text is plain ASCII. False where the text cannot be typed so, with a finding.
-bool textFor(std::string_view given, bool plain, std::string_view held, std::string_view& text,
+// False where the text cannot be typed so, with a finding.
+bool textFor(std::string_view given, std::string_view held, std::string_view& text,
              TypedText& storage, std::size_t k, Charset charset, int line, Findings& findings) {
   if (given == held) {
     text = held;
@@ -248,17 +188,11 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
   const std::string_view kept = trimmed(given);
   const std::size_t limit = lengthLimitOf(k);
-  // The upper-case form, and whether each character may stand there: of plain ASCII,
-  // a clue or a response refuses only the double quote.
+  // The upper-case form, and whether each character may stand there.
   std::string& typed = storage.typed;
-  typed.resize(kept.size());
-  upperCaseInto(kept, typed.data());
+  typed = upperCase(std::string(kept));
   bool allowed = true;
-  if (plain && !isLine) {
-    allowed = typed.find('"') == std::string::npos;
-  } else {
-    for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
-  }
+  for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
   bool sound = true;
   if (!allowed) {
     std::string refused;
@@ -286,31 +220,6 @@ bool textFor(std::string_view given, bool plain, std::string_view held, std::str
     text = typed;
   }
   return sound;
-}
-
-// Whether each text of a row that is plain ASCII without a to z or a double quote is
-// just what typing it makes (so the row's texts are stored as they stand, whatever the
-// slot holds): empty, or within its limit; a line centred in nine columns, of the
-// characters a line may hold; a clue or a response without a blank at either end.
-bool typedAsGiven(const RecordTexts& given) {
-  for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    const std::string_view text = given[k];
-    if (text.empty()) continue;
-    if (text.size() > lengthLimitOf(k)) return false;
-    if (k < kPuzzleLines) {
-      // Centred: nine columns, the blanks before the line as many as centring gives.
-      const std::string_view kept = trimmed(text);
-      if (kept.empty() || text.size() != kLineLength ||
-          static_cast<std::size_t>(kept.data() - text.data()) != centredIndent(kept.size())) {
-        return false;
-      }
-      // Of the characters a line may hold: the blanks around it are among them.
-      if (blocks::any(~isAllowedCharacter(blocks::bytesOf(text, 0)))) return false;
-    } else if (text.front() == ' ' || text.back() == ' ') {
-      return false;
-    }
-  }
-  return true;
 }
 
 // "3 to 14", "5, 9", "1 to 3, 7".
@@ -384,14 +293,24 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
 
   // The files as a run finds them: openPuzzleRun's steps, apart, as a file that cannot
   // be read and one that cannot be replaced end with different statuses.
-  std::optional<PuzzleTable> table;
+  std::optional<PuzzleFile> file;
   try {
     const GameState state = loadGameState(fs);
-    table.emplace(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
-    table->requireReadable();
+    file.emplace(PuzzleFile::read(fs, state.slotCount));
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
     return isRecordFault(error) ? kStatusFindings : kStatusUnreadable;
+  }
+  if (const FileFault* shift = file->shift()) {
+    // Records read shifted would be written so: the puzzles after them lost.
+    Findings puzzleFile(findFileName(fs, kPuzzleFile));
+    puzzleFile.error(shift->line, faultFinding(*shift));
+    puzzleFile.printTo(out);
+    return kStatusFindings;
+  }
+  if (file->failure()) {
+    err << errorLine(*file->failure()) << '\n';
+    return kStatusFindings;
   }
   try {
     SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
@@ -400,12 +319,13 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     return kStatusFindings;
   }
 
-  Findings findings(out, request.tableName);
-  std::vector<Row> rows = rowsOf(request, table->slots(), findings);
+  Findings findings(request.tableName);
+  const int slots = file->slots();
+  std::vector<Row> rows = rowsOf(request, slots, findings);
 
   // Each row's slot: the one it names, else the next free one that no row names, in
   // slot order.
-  std::vector<int> namedAt(static_cast<std::size_t>(table->slots()) + 1, 0);  // by slot: line
+  std::vector<int> namedAt(static_cast<std::size_t>(slots) + 1, 0);  // by slot: line
   for (const Row& row : rows) {
     if (row.named == 0) continue;
     int& at = namedAt[static_cast<std::size_t>(row.named)];
@@ -421,8 +341,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.named == 0) unnamed.push_back(&row);
   }
   std::size_t free = 0;
-  for (int slot = 1; slot <= table->slots(); ++slot) {
-    if (namedAt[static_cast<std::size_t>(slot)] != 0 || !table->isFree(slot)) continue;
+  for (int slot = 1; slot <= slots; ++slot) {
+    if (namedAt[static_cast<std::size_t>(slot)] != 0 || !file->isFree(slot)) continue;
     if (free < unnamed.size()) unnamed[free]->slot = slot;
     ++free;
   }
@@ -432,43 +352,36 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
                                             std::to_string(free) + " free slots to take them");
   }
 
-  // What each row makes of its slot, stored in the table at once: it is written only
-  // when no row has a finding.
+  // What each row makes of its slot, in the next version of the file: it is written
+  // only when no row has a finding.
   Changes changes;
-  table->reserveApart(rows.size());
-  RecordTexts heldTexts;
-  float number = 0;
-  std::array<std::string, kRecordTexts> heldStorage;
+  NextVersion next;
   std::array<std::string, kRecordTexts> converted;
   std::array<TypedText, kRecordTexts> typed;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
     const RecordTexts given = textsOf(row, request, converted);
-    RecordTexts texts = given;
-    // Stored as it stands, in upper case already; not in a locale that shows some
-    // bytes as stand-ins, where each field is compared with what the slot holds.
-    const bool asTyped = request.charset == Charset::kUtf8 && row.upper && typedAsGiven(given);
-    if (!asTyped) {
-      table->readTextsOf(row.slot, heldTexts, number, heldStorage);
-      bool sound = true;
-      for (std::size_t k = 0; k < kRecordTexts; ++k) {
-        sound = textFor(given[k], row.plain, heldTexts[k], texts[k], typed[k], k, request.charset,
-                        row.line, findings) &&
-                sound;
-      }
-      if (!sound) continue;
+    const RecordTexts held = file->texts(row.slot);
+    RecordTexts texts;
+    bool sound = true;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      sound =
+          textFor(given[k], held[k], texts[k], typed[k], k, request.charset, row.line, findings) &&
+          sound;
     }
-    const bool wasFree = table->isFree(row.slot);
+    if (!sound) continue;
+    const bool wasFree = file->isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
     if (row.named == 0 && isFree) {
       findings.error(row.line,
                      "a row without a number adds a puzzle, but its three lines are empty");
       continue;
     }
-    if (!table->storeApartOrKeep(row.slot, texts,
-                                 asTyped ? TextCase::kUpperAlready : TextCase::kUpper)) {
-      continue;  // kept whole
+    if (texts == held) {
+      next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
+      continue;
     }
+    next.change(row.slot, texts, file->number(row.slot));
     if (wasFree && !isFree) {
       changes.added.push_back(row.slot);
     } else if (!wasFree && isFree) {
@@ -477,7 +390,11 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
       changes.changed.push_back(row.slot);
     }
   }
-  if (findings.count() > 0) return kStatusFindings;
+  findings.printTo(out);
+  if (findings.count() > 0) {
+    printTally(out, {&findings});
+    return kStatusFindings;
+  }
 
   if (!changes.any()) {
     out << "vrxu: the table changes nothing: " << kPuzzleFile << " stays as it is\n";
@@ -488,7 +405,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     return kStatusDone;
   }
   try {
-    writePuzzleFile(*table, fs, Backup::kKeepTheOldFile);
+    saveNextVersion(*file, next, fs, Backup::kKeepTheOldFile);
     out << "vrxu: " << summaryOf(changes, false) << "; "
         << SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup)
         << " holds the file as it was\n";

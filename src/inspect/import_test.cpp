@@ -305,7 +305,10 @@ TEST(Import, ATableWithFindingsChangesNothing) {
     Lines findings;
     std::istringstream lines(imported.out);
     for (std::string line; std::getline(lines, line);) findings.push_back(line);
-    EXPECT_EQ(findings, c.findings) << c.what;
+    Lines expected = c.findings;
+    expected.push_back(std::to_string(expected.size()) +
+                       (expected.size() == 1 ? " error" : " errors"));
+    EXPECT_EQ(findings, expected) << c.what;
     EXPECT_EQ(imported.status, 1) << c.what;
     EXPECT_EQ(folder.read("ZAZADE.DAT"), before) << c.what;
     EXPECT_EQ(folder.fileCount(), 2) << c.what;
@@ -329,6 +332,18 @@ TEST(Import, ARunningEditorOrAFileThatCannotBeReadRefusesAtOnce) {
   Imported imported = importTable("1\tA\t\t\t\t\n");
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.err, "vrxu: ZAZADE.DAT:2: Input past end of file\n");
+  // Records read shifted: their lines named, and nothing written over them.
+  const std::string shifted =
+      GameFolder::blankRecord(1) + "\r\n\r\n" + GameFolder::blankRecord(2) + "\r\n";
+  folder.write("ZAZADE.DAT", shifted);
+  imported = importTable("1\tA\t\t\t\t\n");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.out,
+            "ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: it is read as "
+            "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
+            "restore ZAZADE.BAK): until then no run or import writes the file\n");
+  EXPECT_EQ(folder.read("ZAZADE.DAT"), shifted);
+  EXPECT_EQ(folder.fileCount(), 2);
   ::unlink("ZAZADE.DAT");
   imported = importTable("1\tA\t\t\t\t\n");
   EXPECT_EQ(imported.status, 2);

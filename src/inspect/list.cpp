@@ -1,51 +1,50 @@
 #include "inspect/list.h"
 
-#include <array>
 #include <charconv>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "base/fatal_error.h"
 #include "inspect/statuses.h"
 #include "puzzles/game_state.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_table.h"
-#include "records/file_bytes.h"
 
 namespace vrxu {
 
 int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, std::ostream& err) {
-  std::string listed(kTableHeader);
-  listed += '\n';
+  std::optional<PuzzleFile> file;
   try {
     const GameState state = loadGameState(fs);
-    const PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, state.slotCount);
-    // Written out a piece at a time, so that a listing of any size needs little memory.
-    constexpr std::size_t kPiece = 64 * 1024;
-    listed.reserve(kPiece + 1024);
-    // Each slot's texts as views of the bytes, as the table found them; blank records
-    // beyond the file's last, or the failure met reading the next one.
-    RecordTexts texts;
-    float number = 0;
-    std::array<std::string, kRecordTexts> storage;
-    for (int slot = 1; slot <= table.slots(); ++slot) {
-      if (!all && table.isFree(slot)) continue;
-      table.readTextsOf(slot, texts, number, storage);
-      char slotText[16];
-      listed.append(slotText, std::to_chars(slotText, slotText + sizeof slotText, slot).ptr);
-      appendShownRow(listed, texts, charset);
-      listed += '\n';
-      if (listed.size() >= kPiece) {
-        out << listed;
-        listed.clear();
-      }
-    }
+    file.emplace(PuzzleFile::read(fs, state.slotCount));
+    // Records read shifted would be listed with their fields in the wrong columns.
+    if (file->shift() != nullptr) file->requireSound();
   } catch (const FatalError& error) {
-    out << listed;
     err << errorLine(error) << '\n';
     return isRecordFault(error) ? kStatusFindings : kStatusUnreadable;
   }
+  // Written out a piece at a time, so that a listing of any size needs little memory.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string listed(kTableHeader);
+  listed += '\n';
+  listed.reserve(kPiece + 1024);
+  // The slots up to a record that cannot be read, if there is one.
+  const int readable = file->failure() ? file->records() : file->slots();
+  for (int slot = 1; slot <= readable; ++slot) {
+    if (!all && file->isFree(slot)) continue;
+    char slotText[16];
+    listed.append(slotText, std::to_chars(slotText, slotText + sizeof slotText, slot).ptr);
+    appendShownRow(listed, file->texts(slot), charset);
+    listed += '\n';
+    if (listed.size() >= kPiece) {
+      out << listed;
+      listed.clear();
+    }
+  }
   out << listed;
+  if (file->failure()) {
+    err << errorLine(*file->failure()) << '\n';
+    return kStatusFindings;
+  }
   return kStatusDone;
 }
 

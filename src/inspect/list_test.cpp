@@ -98,8 +98,16 @@ TEST(List, Failures) {
        "a number\n",
        1},
       {"a puzzle record cut short", "1,0,\"P\",3,0,0,0\r\n",
-       GameFolder::record("A", "", "", "", "", "1") + "\r\n\"B\",", "1\tA\t\t\t\t\n",
-       "vrxu: ZAZADE.DAT:2: Input past end of file\n", 1},
+       GameFolder::record("A", "", "", "", "", "1") + "\r\n\"B\",",
+       std::string(kHeader) + "1\tA\t\t\t\t\n", "vrxu: ZAZADE.DAT:2: Input past end of file\n", 1},
+      {"records read shifted", "1,0,\"P\",3,0,0,0\r\n",
+       GameFolder::record("A", "", "", "", "", "1") + "\r\n\r\n" +
+           GameFolder::record("B", "", "", "", "", "2") + "\r\n",
+       "",
+       "vrxu: ZAZADE.DAT:2: Bad record number: the line is blank, and its line end ends a "
+       "field: it is read as line 1 of slot 2, and the records from here on shifted; vrxu "
+       "--check says how to mend it\n",
+       1},
   };
   for (const auto& c : cases) {
     GameFolder folder;
@@ -107,7 +115,7 @@ TEST(List, Failures) {
     if (!c.puzzles.empty()) folder.write("ZAZADE.DAT", c.puzzles);
     const Listed listed = list(false, Charset::kUtf8);
     EXPECT_EQ(listed.status, c.status) << c.what;
-    EXPECT_EQ(listed.out, std::string(kHeader) + c.out) << c.what;
+    EXPECT_EQ(listed.out, c.out) << c.what;
     EXPECT_EQ(listed.err, c.err) << c.what;
   }
 }

@@ -1,11 +1,11 @@
 #include "inspect/table_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
-#include "base/byte_blocks.h"
 #include "base/code_page.h"
 #include "base/utf8.h"
 
@@ -69,13 +69,8 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
-// Sixteen bytes at a time, as every text of --list and --import passes here.
 bool isPlainAscii(std::string_view text) {
-  blocks::Mask outside{};
-  for (std::size_t at = 0; at < text.size(); at += blocks::kSize) {
-    outside |= blocks::isOutsidePlainAscii(blocks::bytesOf(text, at));
-  }
-  return !blocks::any(outside);
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
 }
 
 void appendShownText(std::string& shown, std::string_view bytes, Charset charset) {

@@ -1,9 +1,13 @@
 #include "maintenance/clear_all.h"
 
+#include <optional>
+
 #include "entry/yes_no.h"
-#include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_table.h"
+#include "puzzles/game_files.h"
+#include "puzzles/next_version.h"
+#include "records/file_bytes.h"
 #include "records/record_writer.h"
+#include "records/safe_writer.h"
 
 namespace vrxu {
 
@@ -20,17 +24,24 @@ void clearAllPuzzles(GameState& state, FileSystem& fs) {
   // harmless. The main game program reads neither before the editor ends.
   // Nothing changes unless the puzzles can be erased: the puzzle file and its backup
   // are known to be replaceable before the game state is written.
-  const std::optional<FileBytes> old = puzzleFileBeforeClearing(fs);
+  SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
+  std::optional<FileBytes> old;  // to compare with; a missing file is replaced without
+  try {
+    old = readWholeFile(fs, kPuzzleFile);
+  } catch (const FatalError&) {
+  }
   GameState cleared = state;
   cleared.userPuzzlePosition = 0;
   saveGameState(cleared, fs);
   state = cleared;
   const int slots = state.slotCount.slots();
-  RecordWriter file(fs, kPuzzleFile);
+  SafeWriter file(fs, kPuzzleFile);
   file.keepOldAs(kPuzzleBackup);     // one level of undo,
   if (old) file.unlessSameAs(*old);  // unless the puzzles are erased already
-  for (int n = 1; n <= slots; ++n) writeBlankRecord(file, n);
-  file.close();
+  RecordWriter lines(file);
+  for (int n = 1; n <= slots; ++n) writeBlankRecord(lines, n);
+  lines.flush();
+  file.commit();
 }
 
 }  // namespace vrxu

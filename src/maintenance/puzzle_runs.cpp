@@ -6,8 +6,7 @@
 #include "entry/message_line.h"
 #include "entry/yes_no.h"
 #include "maintenance/apply_entry.h"
-#include "puzzles/puzzle_file.h"
-#include "records/record_writer.h"
+#include "puzzles/puzzle_run.h"
 
 namespace vrxu {
 
@@ -25,32 +24,32 @@ bool wantsChange(Console& console) {
 
 // The walk both runs share; they differ in which slots they offer and how they ask.
 void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
-  PuzzleTable table = openPuzzleRun(fs, state.slotCount);
+  PuzzleRun run = openPuzzleRun(fs, state.slotCount);
   Backup backup = Backup::kKeepTheOldFile;  // until the run's first change of the file
-  while (table.moreToRead()) {
+  while (run.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
-    if (table.nextIsFree() != (offered == Offered::kFree)) {
-      const float number = table.nextNumber();
-      table.storeAsRead();
-      if (table.endsTheRun(number)) break;
+    if (run.nextIsFree() != (offered == Offered::kFree)) {
+      const float number = run.nextNumber();
+      run.storeAsRead();
+      if (run.endsTheRun(number)) break;
       continue;
     }
-    const PuzzleRecord record = table.nextRecord();
+    const PuzzleRecord record = run.nextRecord();
     PuzzleEntry entry;
-    showPuzzleScreen(console, record, table.slotCount().value());
+    showPuzzleScreen(console, record, run.slotCount().value());
     if (offered == Offered::kFree || wantsChange(console)) runEntryForm(console, record, entry);
-    const bool changed = table.store(applyEntry(record, entry));
-    if (table.endsTheRun(record.number)) break;
+    const bool changed = run.store(applyEntry(record, entry));
+    if (run.endsTheRun(record.number)) break;
     // What the user finished is on disk before the next question: the file as it would
     // be if the answer were n now.
-    if (changed && writePuzzleFile(table, fs, backup)) backup = Backup::kNone;
+    if (changed && run.save(fs, backup)) backup = Backup::kNone;
     if (!askYesNo(
             console, kMessageRow, kQuestionColumn,
             offered == Offered::kFree ? "Add More Puzzles?  y/n" : "Change More Puzzles?  y/n")) {
       break;
     }
   }
-  writePuzzleFile(table, fs, backup);
+  run.save(fs, backup);
 }
 
 }  // namespace

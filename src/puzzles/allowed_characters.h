@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/byte_blocks.h"
 #include "base/text.h"
 
 namespace vrxu {
@@ -26,18 +25,6 @@ inline constexpr std::array<bool, 256> kAllowedByByte = [] {
 
 // Whether `c` (already in upper case) may stand in a puzzle line.
 constexpr bool isAllowedCharacter(char c) { return kAllowedByByte[static_cast<unsigned char>(c)]; }
-
-// The same for each byte of a block at once, for the scans of whole files and tables.
-inline blocks::Mask isAllowedCharacter(blocks::Block block) {
-  using blocks::Block;
-  using blocks::maskOf;
-  return maskOf(static_cast<Block>(block - 'A') < 26) |  // the letters
-         maskOf(static_cast<Block>(block - '*') < 16) |  // * + , - . / and the digits
-         maskOf(static_cast<Block>(block - ' ') < 2) |   // the blank and !
-         maskOf(static_cast<Block>(block - '&') < 2) |   // & '
-         maskOf((block | 2) == '?') |                    // = ?
-         maskOf(block == '_');
-}
 
 // Whether `byte` may stand in a clue or a response that is typed anew. A record line
 // cannot carry a zero byte, a double quote or a Ctrl+Z inside a text: the first is

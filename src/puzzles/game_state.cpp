@@ -5,6 +5,7 @@
 #include "records/file_bytes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/safe_writer.h"
 
 namespace vrxu {
 
@@ -19,9 +20,10 @@ GameState gameStateOf(std::string_view bytes) {
   state.value1 = file.readNumber();
   state.userPuzzlePosition = file.readNumber();
   state.value3 = file.readText();
-  std::string slotCountField;
   const int slotCountLine = file.nextFieldLine();
-  const float slotCount = file.readNumber(&slotCountField);
+  std::string_view slotCountBytes;  // lasts until the next read
+  const float slotCount = file.readNumber(&slotCountBytes);
+  const std::string slotCountField(slotCountBytes);
   state.value5 = file.readNumber();
   state.value6 = file.readNumber();
   state.value7 = file.readNumber();
@@ -46,9 +48,11 @@ GameState gameStateOf(std::string_view bytes) {
 }
 
 void saveGameState(const GameState& state, FileSystem& fs) {
-  RecordWriter file(fs, kGameStateFile);
-  writeGameState(file, state);
-  file.close();
+  SafeWriter file(fs, kGameStateFile);
+  RecordWriter lines(file);
+  writeGameState(lines, state);
+  lines.flush();
+  file.commit();
 }
 
 void writeGameState(RecordWriter& writer, const GameState& state) {

@@ -1,127 +1,423 @@
 #include "puzzles/puzzle_file.h"
 
-#include <array>
-#include <bit>
+#include <algorithm>
 #include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include <functional>
+#include <limits>
+#include <utility>
 
-#include "base/byte_blocks.h"
-#include "base/fatal_error.h"
-#include "base/number_text.h"
-#include "records/safe_writer.h"
+#include "puzzles/game_files.h"
+#include "records/record_line.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace vrxu {
 
-PuzzleTable openPuzzleRun(FileSystem& fs, SlotCount slotCount) {
-  PuzzleTable table(readWholeFile(fs, kPuzzleFile), kPuzzleFile, slotCount);
-  table.requireReadable();
-  SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
-  return table;
-}
-
-bool writePuzzleFile(const PuzzleTable& table, FileSystem& fs, Backup backup) {
-  RecordWriter file(fs, kPuzzleFile);
-  if (backup == Backup::kKeepTheOldFile) file.keepOldAs(kPuzzleBackup);
-  file.unlessSameAs(table.bytes());
-  table.writeFile(file);
-  return file.close();
-}
-
-std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs) {
-  SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
-  try {
-    return readWholeFile(fs, kPuzzleFile);
-  } catch (const FatalError&) {
-    return std::nullopt;  // missing or unreadable: replaced without comparing
-  }
-}
-
-void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras) {
-  reader.startRecord();
-  for (std::string* text : textsOf(record)) reader.readText(*text);
-  record.number = reader.readNumber(extras ? &extras->number : nullptr);
-  if (extras) {
-    reader.readText(extras->trailing);
-  } else {
-    reader.skipText();
-  }
-}
-
 namespace {
 
-// Where the text that starts at `from` ends: the offset of the next double quote, found
-// sixteen bytes at a time (npos where `line` has none); `lowerCase` is set when a to z
-// come before it.
-std::size_t closingQuote(std::string_view line, std::size_t from, bool& lowerCase) {
-  for (std::size_t at = from; at < line.size(); at += blocks::kSize) {
-    const blocks::Block block = blocks::blockOf(line, at, 'A');
-    const std::uint32_t quotes = blocks::bitsOf(blocks::maskOf(block == '"'));
-    const std::uint32_t lower = blocks::bitsOf(blocks::isLetterAToZ(block));
-    if (quotes != 0) {
-      const int quote = std::countr_zero(quotes);
-      if ((lower & ((1u << quote) - 1)) != 0) lowerCase = true;
-      return at + static_cast<std::size_t>(quote);
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool onlyBlanksAndLineEnds(std::string_view bytes) {
+  return bytes.find_first_not_of(" \r\n") == kNone;
+}
+
+// The length of the line end at `at`: 2 for CR LF, 1 for a lone CR or LF, 0 for none.
+std::size_t lineEndLength(std::string_view data, std::size_t at) {
+  if (at >= data.size()) return 0;
+  if (data[at] == '\r') return at + 1 < data.size() && data[at + 1] == '\n' ? 2 : 1;
+  return data[at] == '\n' ? 1 : 0;
+}
+
+// Where the line that starts at `from` ends as the record on it shows it: at its first
+// CR or LF outside double quotes (a quoted text may hold a line end), or at the end of
+// the data. kNone where the quotes do not pair up before the data ends.
+std::size_t shownLineEnd(std::string_view data, std::size_t from) {
+  bool inside = false;
+  for (std::size_t i = from; i < data.size(); ++i) {
+    if (data[i] == '"') {
+      inside = !inside;
+    } else if (!inside && isLineEnd(data[i])) {
+      return i;
     }
-    if (lower != 0) lowerCase = true;
   }
-  return std::string_view::npos;
+  return inside ? kNone : data.size();
+}
+
+// How many fields a record line holds: its commas outside double quotes, and one.
+std::size_t fieldsOn(std::string_view line) {
+  std::size_t fields = 1;
+  bool inside = false;
+  for (const char c : line) {
+    if (c == '"') inside = !inside;
+    if (c == ',' && !inside) ++fields;
+  }
+  return fields;
+}
+
+// Whether the bytes from `first` back to the start of its line are blanks.
+bool startsItsLine(std::string_view data, std::size_t first) {
+  std::size_t at = first;
+  while (at > 0 && data[at - 1] == ' ') --at;
+  return at == 0 || isLineEnd(data[at - 1]);
+}
+
+// Whether a record read up to `end` ends where its line does.
+bool endsItsLine(std::string_view data, std::size_t end) {
+  return end >= data.size() || (end > 0 && isLineEnd(data[end - 1])) || isLineEnd(data[end]);
+}
+
+// The fields of a record by name, in their order.
+constexpr std::array<const char*, kRecordTexts + 2> kFieldNames = {
+    "line 1", "line 2", "line 3", "the clue", "the response", "the number", "the trailing text"};
+
+// The first field of the record that `reader` reads next whose bytes are a blank line
+// (blanks, then a CR at which the field ends): where that line's CR stands, and which
+// field it is (from 0). Nothing where no field is a blank line.
+struct BlankField {
+  std::size_t at = 0;
+  std::size_t field = 0;
+};
+std::optional<BlankField> blankLineReadAsField(RecordReader reader) {
+  const std::string_view data = reader.data();
+  try {
+    for (std::size_t k = 0; k < kRecordTexts + 2; ++k) {
+      const std::size_t at = std::min(data.find_first_not_of(' ', reader.position()), data.size());
+      if (at < data.size() && data[at] == '\r' && startsItsLine(data, at)) return BlankField{at, k};
+      if (k == kNumberField) {
+        reader.readNumber();
+      } else {
+        reader.skipText();
+      }
+    }
+  } catch (const FatalError&) {
+  }
+  return std::nullopt;
+}
+
+// A record's seven fields as the reader takes them from `reader`, for comparing two
+// readings of the same bytes.
+struct Reading {
+  std::array<std::string, kRecordTexts + 1> texts;  // with the trailing text
+  std::string number;
+  std::size_t end = 0;
+  bool operator==(const Reading&) const = default;
+};
+
+std::optional<Reading> readingAt(RecordReader reader) {
+  Reading reading;
+  try {
+    for (std::size_t k = 0; k < kRecordTexts; ++k) reader.readText(reading.texts[k]);
+    std::string_view number;
+    reader.readNumber(&number);
+    reading.number = number;
+    reader.readText(reading.texts[kRecordTexts]);
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+  reading.end = reader.position();
+  return reading;
 }
 
 }  // namespace
 
-std::optional<WrittenRecord> writtenRecordAt(std::string_view data) {
-  const std::string_view line = data.substr(0, kLongestWrittenRecord);
-  if (line.empty() || line[0] != '"') return std::nullopt;
-  // Where each text starts and ends; the record is made once they are all found.
-  std::array<std::size_t, kRecordTexts> starts;
-  std::array<std::size_t, kRecordTexts> ends;
-  bool lowerCase = false;
-  std::size_t at = 1;  // where the next text starts
-  for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    const std::size_t close = closingQuote(line, at, lowerCase);
-    if (lowerCase || close == std::string_view::npos) return std::nullopt;
-    starts[k] = at;
-    ends[k] = close;
-    at = close + 1;
-    // "," before the next text, a comma before the number
-    if (k + 1 < kRecordTexts) {
-      if (at + 1 >= line.size() || line[at] != ',' || line[at + 1] != '"') return std::nullopt;
-      at += 2;
+std::string describeFault(const FileFault& fault) {
+  const std::string slot = std::to_string(fault.slot);
+  switch (fault.kind) {
+    case FileFault::Kind::kBlankLineReadAsField:
+      return "the line is blank, and its line end ends a field: it is read as " +
+             std::string(kFieldNames[std::min(fault.count, kFieldNames.size() - 1)]) + " of slot " +
+             slot + ", and the " + (fault.count == 0 ? "records" : "fields") +
+             " from here on shifted";
+    case FileFault::Kind::kLineFeedBeforeRecord:
+      return "a line feed alone before the record of slot " + slot +
+             " makes its first field read without its double quotes, and the records from here "
+             "on shifted";
+    case FileFault::Kind::kQuoteMissing:
+      return "a double quote is probably missing, or one too many: the fields of slot " + slot +
+             " and the records after it are read shifted";
+    case FileFault::Kind::kNotOneRecord:
+      return "the record of slot " + slot + " does not fill its line (" +
+             (fault.count == kRecordTexts + 2
+                  ? std::string("its last field runs on into the next line, as a lone line feed "
+                                "does not end a field without quotes")
+                  : "it holds " + std::to_string(fault.count) +
+                        (fault.count == 1 ? " field" : " fields") + ", not 7") +
+             "): the records from here on are read shifted";
+    default:
+      return {};
+  }
+}
+
+PuzzleFile::PuzzleFile(FileBytes bytes, SlotCount slotCount)
+    : bytes_(std::move(bytes)), slotCount_(slotCount) {
+  parse();
+}
+
+PuzzleFile PuzzleFile::read(FileSystem& fs, SlotCount slotCount) {
+  return PuzzleFile(readWholeFile(fs, kPuzzleFile), slotCount);
+}
+
+std::string_view PuzzleFile::spanned(const FieldSpan& span) const {
+  return std::string_view(span.gathered ? gathered_.data() : bytes_.view().data(),
+                          span.gathered ? gathered_.size() : bytes_.size)
+      .substr(span.at, span.size);
+}
+
+bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record) {
+  const std::string_view all = bytes_.view();
+  const std::less<const char*> before;
+  // A value in the bytes is kept by where it lies; one the reader gathered elsewhere
+  // is copied.
+  const auto spanOf = [&](std::string_view value) {
+    if (value.empty()) return FieldSpan{};
+    if (!before(value.data(), all.data()) && before(value.data(), all.data() + all.size())) {
+      return FieldSpan{static_cast<std::uint32_t>(value.data() - all.data()),
+                       static_cast<std::uint32_t>(value.size()), false};
+    }
+    const FieldSpan span{static_cast<std::uint32_t>(gathered_.size()),
+                         static_cast<std::uint32_t>(value.size()), true};
+    gathered_ += value;
+    return span;
+  };
+  reader.startRecord();
+  try {
+    for (std::size_t k = 0; k < kRecordTexts; ++k) record.fields[k] = spanOf(reader.readTextView());
+    std::string_view number;
+    record.number = reader.readNumber(&number);
+    record.fields[kNumberField] = spanOf(number);
+    record.fields[kTrailingField] = spanOf(reader.readTextView());
+  } catch (const FatalError& error) {
+    failure_ = error;
+    return false;
+  }
+  return true;
+}
+
+void PuzzleFile::parse() {
+  const std::string_view all = bytes_.view();
+  if (all.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    throw FatalError(messages::kOutOfMemory, kPuzzleFile);
+  }
+  RecordReader reader(all, kPuzzleFile);
+  const std::string_view data = reader.data();
+  dataEnd_ = data.size();
+  // The lines are counted only where a fault needs them: a file as the editor writes it
+  // needs none.
+  std::optional<LineNumbers> counted;
+  const auto lineAt = [&](std::size_t offset) {
+    if (!counted) counted.emplace(all);
+    return counted->of(offset);
+  };
+  const auto fault = [&](FileFault::Kind kind, int line, int slot = 0, std::size_t count = 0) {
+    faults_.push_back(FileFault{kind, line, line, slot, count});
+  };
+
+  if (const std::size_t zero = data.find('\0'); zero != kNone) {
+    fault(FileFault::Kind::kZeroBytes, lineAt(zero), 0,
+          static_cast<std::size_t>(std::count(data.begin(), data.end(), '\0')));
+  }
+
+  std::string written;  // what writing a record's values gives, to compare with its bytes
+  const auto finish = [&](SlotRecord& record) {
+    record.free = record.fields[0].size + record.fields[1].size + record.fields[2].size == 0;
+    record.withinLimits = true;
+    std::array<RecordWriter::Item, kRecordTexts + 2> items = {
+        std::string_view(), std::string_view(), std::string_view(), std::string_view(),
+        std::string_view(), record.number,      std::string_view()};
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      items[k] = spanned(record.fields[k]);
+      if (record.fields[k].size > lengthLimitOf(k)) record.withinLimits = false;
+    }
+    written.clear();
+    RecordWriter::appendRecord(written, items, TextCase::kUpper);
+    record.asWritten = data.substr(record.first, record.end - record.first) == written;
+  };
+
+  const int slots = slotCount_.slots();
+  while (records() < slots && !reader.atEnd()) {
+    const std::size_t start = reader.position();
+    const std::size_t first = std::min(data.find_first_not_of(" \r\n", start), data.size());
+    const std::size_t gatheredBefore = gathered_.size();
+    const RecordReader fromStart = reader;
+    SlotRecord record;
+    if (!readFields(reader, record)) break;
+    record.start = static_cast<std::uint32_t>(start);
+    record.first = static_cast<std::uint32_t>(first);
+    record.end = static_cast<std::uint32_t>(reader.position());
+    const int slot = records() + 1;
+
+    // The record stands on lines of its own when its first field starts a line and the
+    // reader ends it where that line, as its quotes show it, ends: found at once for a
+    // record on one line without blank lines before it, as in every file the editor
+    // writes.
+    const std::size_t end = record.end;
+    const std::size_t lineEnd = std::min(data.find_first_of("\r\n", first), data.size());
+    const bool oneLine = first == start && startsItsLine(data, first) && end >= lineEnd &&
+                         end <= lineEnd + lineEndLength(data, lineEnd) &&
+                         std::count(data.begin() + static_cast<std::ptrdiff_t>(first),
+                                    data.begin() + static_cast<std::ptrdiff_t>(lineEnd), '"') %
+                                 2 ==
+                             0;
+    if (oneLine) {
+      finish(record);
+      records_.push_back(record);
+      continue;
+    }
+
+    // The reading of the record again from its first field, as its line shows it.
+    const auto readAgain = [&] {
+      gathered_.resize(gatheredBefore);
+      reader = fromStart.at(first);
+    };
+    // The record as read, its fields out of place; the reading takes up again at the
+    // line that starts at `resume`, with the next slot.
+    const auto outOfPlace = [&](FileFault::Kind kind, int line, std::size_t count,
+                                std::size_t resume) {
+      fault(kind, line, slot, count);
+      finish(record);
+      records_.push_back(record);
+      reader = reader.at(resume);
+    };
+    const std::optional<BlankField> blank = blankLineReadAsField(fromStart);
+    if (blank && blank->at < first) {  // a blank line before the record: its line 1
+      fault(FileFault::Kind::kBlankLineReadAsField, lineAt(blank->at), slot, 0);
+      readAgain();
+      continue;
+    }
+    if (first > start) {  // blanks and lone line feeds before the record
+      if (readingAt(fromStart) != readingAt(fromStart.at(first))) {
+        fault(FileFault::Kind::kLineFeedBeforeRecord, lineAt(first), slot);
+        readAgain();
+        continue;
+      }
+      const int previous = start == 0 ? 0 : lineAt(start - 1);
+      const int line = lineAt(first);
+      if (previous + 1 < line) {
+        faults_.push_back(FileFault{FileFault::Kind::kBlankLines, previous + 1, line - 1});
+      }
+    }
+    const int line = lineAt(first);
+    const std::size_t lineStart = counted->startOf(line);
+    const std::size_t shown = shownLineEnd(data, lineStart);
+    // On its line, where a quoted text may hold a line end.
+    if (startsItsLine(data, first) && shown != kNone && end >= shown &&
+        end <= shown + lineEndLength(data, shown)) {
+      finish(record);
+      records_.push_back(record);
+      continue;
+    }
+    if (blank) {  // a blank line read as a later field
+      const std::size_t next = blank->at + lineEndLength(data, blank->at);
+      outOfPlace(FileFault::Kind::kBlankLineReadAsField, lineAt(blank->at), blank->field, next);
+      continue;
+    }
+    // Over several whole lines: fields spread over lines, as the reader takes them.
+    if (startsItsLine(data, first) && endsItsLine(data, end) &&
+        std::count(data.begin() + static_cast<std::ptrdiff_t>(first),
+                   data.begin() + static_cast<std::ptrdiff_t>(end), '"') %
+                2 ==
+            0) {
+      finish(record);
+      records_.push_back(record);
+      continue;
+    }
+    const std::size_t contentEnd = std::min(data.find_first_of("\r\n", lineStart), data.size());
+    const std::string_view content = data.substr(lineStart, contentEnd - lineStart);
+    if (std::count(content.begin(), content.end(), '"') % 2 == 1 || shown == kNone) {
+      outOfPlace(FileFault::Kind::kQuoteMissing, line, 0,
+                 contentEnd + lineEndLength(data, contentEnd));
     } else {
-      if (at >= line.size() || line[at] != ',') return std::nullopt;
-      ++at;
+      outOfPlace(FileFault::Kind::kNotOneRecord, line,
+                 fieldsOn(data.substr(lineStart, shown - lineStart)),
+                 shown + lineEndLength(data, shown));
     }
   }
-  std::size_t digitsEnd = at;
-  while (digitsEnd < line.size() && line[digitsEnd] >= '0' && line[digitsEnd] <= '9') ++digitsEnd;
-  const std::string_view number = line.substr(at, digitsEnd - at);
-  const std::optional<float> value = plainDigitsValue(number);
-  if (!value || (number.size() > 1 && number[0] == '0')) return std::nullopt;
-  if (line.substr(digitsEnd, 5) != ",\"\"\r\n") return std::nullopt;
-  const auto text = [&](std::size_t k) {
-    return std::string_view(line.data() + starts[k], ends[k] - starts[k]);
-  };
-  static_assert(kRecordTexts == 5);
-  return WrittenRecord{{text(0), text(1), text(2), text(3), text(4)}, *value, digitsEnd + 5};
+
+  if (!failure_) {
+    const std::size_t after = reader.position();
+    if (records() == slots && after < data.size()) {
+      const std::size_t next = data.find_first_not_of(" \r\n", after);
+      if (next != kNone) {
+        fault(FileFault::Kind::kBeyondSlotCount, lineAt(next));
+      } else {
+        const int previous = after == 0 ? 0 : lineAt(after - 1);
+        const int last = lineAt(data.size() - 1);
+        if (previous < last) {
+          faults_.push_back(FileFault{FileFault::Kind::kBlankLines, previous + 1, last});
+        }
+      }
+    }
+    if (records() < slots) {
+      fault(FileFault::Kind::kMissingRecords, lineAt(data.size()), 0,
+            static_cast<std::size_t>(records()));
+    }
+  }
+  if (dataEnd_ < all.size()) {
+    if (onlyBlanksAndLineEnds(all.substr(dataEnd_ + 1))) {
+      fault(FileFault::Kind::kEndAfterData, lineAt(dataEnd_));
+    } else {
+      fault(FileFault::Kind::kDataAfterEnd, lineAt(dataEnd_), 0, all.size() - dataEnd_);
+    }
+  }
 }
 
-// Every record is written so, at once or kept to be written later: its texts, its
-// number, an empty text.
-void writeRecord(RecordWriter& writer, const PuzzleRecord& record) {
-  writer.writeTextsRecord(viewsOf(record), record.number, TextCase::kUpper);
+std::string_view PuzzleFile::bytesOf(int slot) const {
+  const SlotRecord& r = record(slot);
+  return bytes_.view().substr(r.first, r.end - r.first);
 }
 
-void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number, TextCase textCase) {
-  const std::size_t at = lines.size();
-  char* const line = lines.extend(RecordWriter::roomForTexts(texts));
-  lines.shrink(at + RecordWriter::buildTextsRecord(line, texts, number, textCase));
+RecordTexts PuzzleFile::texts(int slot) const {
+  if (slot > records()) return {};  // a blank record
+  const SlotRecord& r = record(slot);
+  RecordTexts texts;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) texts[k] = spanned(r.fields[k]);
+  return texts;
 }
 
-void writeBlankRecord(RecordWriter& writer, int slot) {
-  const std::string_view none;
-  writer.writeRecord({none, none, none, none, none, static_cast<float>(slot), none});
+float PuzzleFile::number(int slot) const {
+  return slot > records() ? static_cast<float>(slot) : record(slot).number;
+}
+
+bool PuzzleFile::isFree(int slot) const { return slot > records() || record(slot).free; }
+
+PuzzleRecord PuzzleFile::values(int slot) const {
+  PuzzleRecord values;
+  const RecordTexts held = texts(slot);
+  const auto kept = textsOf(values);
+  for (std::size_t k = 0; k < kRecordTexts; ++k) kept[k]->assign(held[k]);
+  values.number = number(slot);
+  return values;
+}
+
+std::string_view PuzzleFile::field(int slot, std::size_t k) const {
+  return spanned(record(slot).fields.at(k));
+}
+
+const FileFault* PuzzleFile::shift() const {
+  for (const FileFault& fault : faults_) {
+    if (fault.shifts()) return &fault;
+  }
+  return nullptr;
+}
+
+void PuzzleFile::requireSound() const {
+  if (const FileFault* fault = shift()) {
+    throw FatalError(messages::kBadRecordNumber, kPuzzleFile)
+        .atLine(fault->line)
+        .withDetail(describeFault(*fault) + "; vrxu --check says how to mend it");
+  }
+  if (failure_) throw *failure_;
+}
+
+PuzzleRecord recordOfLine(std::string_view line) {
+  RecordReader reader(line, kPuzzleFile);
+  PuzzleRecord record;
+  for (std::string* text : textsOf(record)) reader.readText(*text);
+  record.number = reader.readNumber();
+  reader.skipText();
+  return record;
 }
 
 }  // namespace vrxu

@@ -1,77 +1,148 @@
-// The user puzzle file ZAZADE.DAT: one record line per slot, in slot order, each the
-// five texts of a PuzzleRecord, its number and an empty trailing text. How one record
-// is read from it and written to it, and how a run or a clear-all finds it before it
-// changes anything; PuzzleTable stages a whole run.
+// PuzzleFile: ZAZADE.DAT read once, by one parser, into one value. It owns the bytes as
+// they were read and holds, for each slot that the file reaches (one record per slot,
+// from slot 1 up to the slot count), where its record lies, where each of its seven
+// fields lies and the number it carries; beside them, what the parser found wrong with
+// the file (FileFault) and the failure met reading a record, if any. A run walks it
+// through a PuzzleRun; --check, --list and --import read it. No other code reads the
+// record form of this file.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "base/large_buffer.h"
-#include "puzzles/game_files.h"
+#include "base/fatal_error.h"
 #include "puzzles/puzzle_record.h"
-#include "puzzles/puzzle_table.h"
+#include "puzzles/slot_count.h"
 #include "records/file_bytes.h"
 #include "records/file_system.h"
-#include "records/record_reader.h"
-#include "records/record_writer.h"
 
 namespace vrxu {
 
-// The puzzle file as a run finds it before its first key: read whole, every record the
-// run can reach readable, and the file and its backup replaceable, so that no typed
-// work meets a refusal at the end. Throws the FatalError the run would meet.
-PuzzleTable openPuzzleRun(FileSystem& fs, SlotCount slotCount);
+class RecordReader;
 
-// The puzzle file before a clear-all changes anything: it and its backup must be
-// replaceable (else FatalError, and nothing has changed). Returns its bytes where it
-// can be read, so that a clear-all of a file already blank replaces nothing.
-std::optional<FileBytes> puzzleFileBeforeClearing(FileSystem& fs);
-
-// How a write of ZAZADE.DAT treats the file it replaces: until a run has changed the
-// file, a write keeps it as ZAZADE.BAK; the saves after that do not (the backup holds
-// the file as it was before the first change of the run).
-enum class Backup { kKeepTheOldFile, kNone };
-
-// ZAZADE.DAT replaced by what the table holds (PuzzleTable's writeFile): the end of
-// every run, the save after each changed puzzle, an import. When that is byte for
-// byte the file as the table read it (and the file is still so), the file and its
-// backup stay as they stand. Returns whether the file was replaced.
-bool writePuzzleFile(const PuzzleTable& table, FileSystem& fs, Backup backup);
-
-// The next seven fields (five texts, a number, a text) into `record`, whose storage
-// is reused; the trailing text is dropped. What the values do not show can be kept
-// beside them: the number field's bytes and the trailing text.
-struct RecordExtras {
-  std::string number;
-  std::string trailing;
+// Where a field's value lies: in the bytes as read, or, where the reader had to drop
+// bytes from it (zero bytes, lone line feeds), in the file's own storage for them.
+struct FieldSpan {
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+  bool gathered = false;
 };
-void readRecord(RecordReader& reader, PuzzleRecord& record, RecordExtras* extras = nullptr);
 
-// A record line just as writeRecord writes it, found at once: five texts between
-// double quotes with no a to z, a comma after each, a number of one to seven digits
-// without a leading zero, a comma, an empty text and CR LF. `data` starts at the
-// line's first byte and ends where the file's data does, and holds no zero byte (a
-// reader drops those); the texts are views of it.
-// Nothing for any other line, however a reader takes it, and for a line longer than
-// kLongestWrittenRecord bytes: a reader of the file then reads that record field by
-// field. Where both read a record, they read the same texts and number.
-struct WrittenRecord {
-  RecordTexts texts;
+// The fields of a record: the five texts, the number field as a number field collects
+// it, and the trailing text.
+inline constexpr std::size_t kNumberField = kRecordTexts;
+inline constexpr std::size_t kTrailingField = kRecordTexts + 1;
+
+struct SlotRecord {
+  std::uint32_t start = 0;  // where its reading began: where the record before it ended
+  std::uint32_t first = 0;  // its first field, the blanks and line ends before it left out
+  std::uint32_t end = 0;    // after its last field and the separator that ends it
+  std::array<FieldSpan, kRecordTexts + 2> fields;
   float number = 0;
-  std::size_t size = 0;  // the line's bytes, with its CR LF
+  bool free = false;          // its three puzzle lines are empty
+  bool asWritten = false;     // its bytes from `first` to `end` are what writing its values gives
+  bool withinLimits = false;  // no text is longer than a text carried over may be
 };
-inline constexpr std::size_t kLongestWrittenRecord = 256;
-std::optional<WrittenRecord> writtenRecordAt(std::string_view data);
 
-// The record as the file holds it: the five texts in upper case (only the written
-// copy), the number, and an empty trailing text.
-void writeRecord(RecordWriter& writer, const PuzzleRecord& record);
-// The same record line appended to `lines`, to be written later as it stands;
-// kUpperAlready for texts known to be in that form.
-void appendRecord(GrowingBytes& lines, const RecordTexts& texts, float number,
-                  TextCase textCase = TextCase::kUpper);
+// What the parser found wrong with the file, by line (from 1).
+struct FileFault {
+  enum class Kind {
+    // The records from `line` on are read shifted: no run, import or list takes the
+    // file until it is mended.
+    kBlankLineReadAsField,  // a blank line whose line end ends field `count` (from 0)
+    kLineFeedBeforeRecord,  // a lone LF before a record makes its first field unquoted
+    kQuoteMissing,          // the double quotes of the line do not pair
+    kNotOneRecord,          // the line does not hold one record's seven fields (`count`)
+    // What the next run leaves out or adds, the rest of the file staying readable.
+    kBlankLines,       // lines `line` to `lastLine` hold only blanks: dropped
+    kBeyondSlotCount,  // records from `line` on lie beyond the last slot: dropped
+    kDataAfterEnd,     // a Ctrl-Z on `line` ends the data; `count` bytes from it on dropped
+    kEndAfterData,     // a Ctrl-Z after the data, with nothing but blanks after it
+    kZeroBytes,        // `count` zero bytes, the first on `line`: dropped by the reader
+    kMissingRecords,   // the file holds `count` records, fewer than the slots
+  };
+  Kind kind;
+  int line = 0;
+  int lastLine = 0;
+  int slot = 0;  // the slot whose record the fault is about, where there is one
+  std::size_t count = 0;
 
-// The blank record of slot k: five empty texts, the number k and an empty trailing text.
-void writeBlankRecord(RecordWriter& writer, int slot);
+  // Whether the records from here on are read shifted.
+  bool shifts() const { return kind <= Kind::kNotOneRecord; }
+};
+
+// What the fault tells of the file, as one clause: "the line is blank, and its line
+// end ends a field: the records from here on are read shifted".
+std::string describeFault(const FileFault& fault);
+
+class PuzzleFile {
+ public:
+  // The records of `bytes` for the game state's `slotCount`. Reading stops after the
+  // last slot's record, at the end of data, or at a record that cannot be read. Where
+  // the records are read shifted from some line on, the reading takes up again at the
+  // next line that holds a record, so that every such place is found. Throws
+  // FatalError("Out of memory") for a file too large to describe.
+  PuzzleFile(FileBytes bytes, SlotCount slotCount);
+  // ZAZADE.DAT of the game folder (the failures of readWholeFile).
+  static PuzzleFile read(FileSystem& fs, SlotCount slotCount);
+
+  SlotCount slotCount() const { return slotCount_; }
+  int slots() const { return slotCount_.slots(); }
+  // The file as read.
+  const FileBytes& bytes() const { return bytes_; }
+  // Where the data ends: at the first Ctrl-Z, or at the end of the file.
+  std::size_t dataEnd() const { return dataEnd_; }
+
+  // The records found: one per slot from slot 1, at most the slot count.
+  int records() const { return static_cast<int>(records_.size()); }
+  const SlotRecord& record(int slot) const {
+    return records_.at(static_cast<std::size_t>(slot - 1));
+  }
+  // Where the last record found ends.
+  std::size_t endOfRecords() const { return records_.empty() ? 0 : records_.back().end; }
+  // The record's bytes from its first field to its end.
+  std::string_view bytesOf(int slot) const;
+
+  // What slot 1 to slots() holds as read: a record's values, or a blank record beyond
+  // the last record found.
+  RecordTexts texts(int slot) const;
+  float number(int slot) const;
+  bool isFree(int slot) const;
+  PuzzleRecord values(int slot) const;
+  // A field of the record of `slot` as the reader collected it (kNumberField,
+  // kTrailingField or a text).
+  std::string_view field(int slot, std::size_t k) const;
+
+  const std::vector<FileFault>& faults() const { return faults_; }
+  // The first fault that shifts the records, if any.
+  const FileFault* shift() const;
+  // The failure met reading the record after the last one found, if any.
+  const std::optional<FatalError>& failure() const { return failure_; }
+  // Throws what keeps a run, an import or a list from taking the file: the first shift
+  // (FatalError "Bad record number", naming its line and cause), else the failure.
+  void requireSound() const;
+
+ private:
+  void parse();
+  bool readFields(RecordReader& reader, SlotRecord& record);
+  std::string_view spanned(const FieldSpan& span) const;
+
+  FileBytes bytes_;
+  SlotCount slotCount_;
+  std::size_t dataEnd_ = 0;
+  std::vector<SlotRecord> records_;
+  std::string gathered_;  // the values the reader gathered apart from the bytes
+  std::vector<FileFault> faults_;
+  std::optional<FatalError> failure_;
+};
+
+// The record that `line` holds, as the reader reads it (a line of the file, or one a
+// run would write): its five texts and number.
+PuzzleRecord recordOfLine(std::string_view line);
 
 }  // namespace vrxu

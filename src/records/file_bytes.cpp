@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "base/fatal_error.h"
 #include "base/paths.h"
@@ -25,10 +26,11 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
 
 namespace {
 
-// Storage for `size` bytes, or "Out of memory" for the file `name`.
-LargeBuffer storageFor(std::size_t size, const std::string& name) {
-  LargeBuffer storage = LargeBuffer::tryAllocate(size);
-  if (storage.data() == nullptr) throw FatalError(messages::kOutOfMemory, name);
+// Storage for `size` bytes, left uninitialised (the read fills them), or "Out of
+// memory" for the file `name`.
+std::unique_ptr<char[]> storageFor(std::size_t size, const std::string& name) {
+  std::unique_ptr<char[]> storage(new (std::nothrow) char[size]);
+  if (storage == nullptr) throw FatalError(messages::kOutOfMemory, name);
   return storage;
 }
 
@@ -66,12 +68,12 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   for (;;) {
     if (bytes.size == capacity) {
       const std::size_t grown = capacity * 2 + 4096;
-      LargeBuffer larger = storageFor(grown, name);
-      std::memcpy(larger.data(), bytes.storage.data(), bytes.size);
+      std::unique_ptr<char[]> larger = storageFor(grown, name);
+      std::memcpy(larger.get(), bytes.storage.get(), bytes.size);
       bytes.storage = std::move(larger);
       capacity = grown;
     }
-    const ssize_t got = fs.read(fd, bytes.storage.data() + bytes.size, capacity - bytes.size);
+    const ssize_t got = fs.read(fd, bytes.storage.get() + bytes.size, capacity - bytes.size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;

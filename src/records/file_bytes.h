@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "base/large_buffer.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -28,11 +28,11 @@ struct FileIdentity {
 
 // The bytes of one file. It owns them; views into them last as long as it does.
 struct FileBytes {
-  LargeBuffer storage;    // of the file's size or more
-  std::size_t size = 0;   // the file's
-  FileIdentity identity;  // the file as it was when it was read
+  std::unique_ptr<char[]> storage;  // of the file's size or more
+  std::size_t size = 0;             // the file's
+  FileIdentity identity;            // the file as it was when it was read
 
-  std::string_view view() const { return {storage.data(), size}; }
+  std::string_view view() const { return {storage.get(), size}; }
 };
 
 // The file `name` (looked up as findFileName says). Throws FatalError with the message

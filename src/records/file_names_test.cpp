@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "records/file_bytes.h"
 #include "records/record_writer.h"
+#include "records/safe_writer.h"
 #include "test_support/temp_dir.h"
 
 namespace vrxu {
@@ -36,9 +37,11 @@ TEST(FileNames, AFileInLowerCaseIsReadAndReplacedInPlace) {
   dir.write("used.dat", "1\r\n");
   SystemFileSystem disk;
   EXPECT_EQ(readWholeFile(disk, "USED.DAT").view(), "1\r\n");
-  RecordWriter file(disk, "USED.DAT");
+  SafeWriter out(disk, "USED.DAT");
+  RecordWriter file(out);
   file.writeRecord({2.0f});
-  file.close();
+  file.flush();
+  out.commit();
   EXPECT_EQ(dir.read("used.dat"), "2\r\n");
   EXPECT_FALSE(dir.exists("USED.DAT"));
 }

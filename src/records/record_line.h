@@ -9,10 +9,8 @@
 
 namespace vrxu {
 
-// How the texts of a record are written: as they are, or with a to z in upper case;
-// or, for texts their writer knows to be as kUpper writes them already (no a to z, no
-// double quote, no byte 26), copied as they stand.
-enum class TextCase { kAsGiven, kUpper, kUpperAlready };
+// How the texts of a record are written: as they are, or with a to z in upper case.
+enum class TextCase { kAsGiven, kUpper };
 
 // A byte 26 (Ctrl-Z) ends the data of a file being read.
 inline constexpr char kEndOfData = 26;

@@ -11,21 +11,9 @@
 
 namespace vrxu {
 
-RecordReader::Facts RecordReader::factsOf(std::string_view bytes) {
-  Facts facts;
-  const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size());
-  facts.end = end == nullptr
-                  ? bytes.size()
-                  : static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data());
-  facts.hasZeros = std::memchr(bytes.data(), '\0', facts.end) != nullptr;
-  return facts;
-}
-
 RecordReader::RecordReader(std::string_view bytes, std::string fileName)
-    : RecordReader(bytes, std::move(fileName), factsOf(bytes)) {}
-
-RecordReader::RecordReader(std::string_view bytes, std::string fileName, Facts facts)
-    : data_(bytes.substr(0, facts.end)), name_(std::move(fileName)), hasZeros_(facts.hasZeros) {}
+    : data_(bytes.substr(0, std::min(bytes.find(kEndOfData), bytes.size()))),
+      name_(std::move(fileName)) {}
 
 RecordReader RecordReader::at(std::size_t position) const {
   RecordReader copy = *this;
@@ -65,10 +53,7 @@ constexpr std::array<bool, 256> kEndsNumber = endsRun(true);
 // Appends data[from, to) to `out` without its zero bytes.
 void appendWithoutZeros(std::string& out, std::string_view data, std::size_t from, std::size_t to) {
   while (from < to) {
-    const void* zero = std::memchr(data.data() + from, '\0', to - from);
-    const std::size_t end =
-        zero == nullptr ? to
-                        : static_cast<std::size_t>(static_cast<const char*>(zero) - data.data());
+    const std::size_t end = std::min(data.find('\0', from), to);
     out.append(data, from, end - from);
     from = end + 1;
   }
@@ -124,13 +109,11 @@ std::string_view RecordReader::readField(bool number, bool& quoted) {
   quoted = !number && data[pos_] == '"';
   if (quoted) {
     const std::size_t start = ++pos_;
-    const void* quote = std::memchr(data + start, '"', size - start);
-    const std::size_t close =
-        quote == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-    const bool zeros = hasZeros_ && std::memchr(data + start, '\0', close - start) != nullptr;
+    const std::size_t close = std::min(data_.find('"', start), size);
     pos_ = close < size ? close + 1 : size;
     afterField();
-    if (!zeros) return {data + start, close - start};
+    const std::string_view value = data_.substr(start, close - start);
+    if (value.find('\0') == std::string_view::npos) return value;
     field_.clear();
     appendWithoutZeros(field_, data_, start, close);
     return field_;
@@ -160,24 +143,13 @@ std::string_view RecordReader::readField(bool number, bool& quoted) {
   }
 }
 
-std::string_view RecordReader::recordLine(TextCase textCase) const {
-  if (!recordStarted_) throw std::logic_error("RecordReader: recordLine without startRecord");
-  if (!inWrittenForm_ || lineEnds_ != 1) return {};
-  const std::string_view line = data_.substr(recordStart_, pos_ - recordStart_);
-  // Every field came with its separator, so one CR LF at the end means the commas
-  // came before it.
-  if (!line.ends_with("\r\n")) return {};
-  if (textCase != TextCase::kAsGiven && hasLowerCase(line)) return {};
-  return line;
-}
-
 std::string RecordReader::readText() {
   std::string text;
   readText(text);
   return text;
 }
 
-std::string_view RecordReader::anyTextValue() {
+std::string_view RecordReader::readTextView() {
   bool quoted = false;
   const std::string_view bytes = readField(false, quoted);
   if (quoted) return bytes;
@@ -194,33 +166,10 @@ std::string_view RecordReader::anyTextValue() {
   return bytes.substr(first, last - first + 1);
 }
 
-float RecordReader::readNumber(std::string* fieldBytes) {
-  // The common case at once: digits that a comma or a line end follows (as in every
-  // line a RecordWriter writes) are the field as they stand, and up to seven of them
-  // their value. Anything else is gathered by the reader's rules.
-  const std::size_t size = data_.size();
-  std::size_t end = pos_;
-  while (end < size && data_[end] >= '0' && data_[end] <= '9') ++end;
-  std::size_t separator = 0;
-  if (end > pos_ && end < size && data_[end] == ',') separator = 1;
-  if (end > pos_ && end + 1 < size && data_[end] == '\r' && data_[end + 1] == '\n') separator = 2;
-  std::string_view bytes;
-  if (separator != 0) {
-    bytes = data_.substr(pos_, end - pos_);
-    pos_ = end + separator;
-    if (separator == 2) ++lineEnds_;
-    if (fieldBytes != nullptr) fieldBytes->assign(bytes);
-    if (const std::optional<float> value = plainDigitsValue(bytes)) {
-      // Written back as these digits unless they have a leading zero.
-      if (bytes.size() > 1 && bytes[0] == '0') inWrittenForm_ = false;
-      return *value;
-    }
-  } else {
-    bool quoted = false;
-    bytes = readField(true, quoted);
-    if (fieldBytes != nullptr) fieldBytes->assign(bytes);
-  }
-  inWrittenForm_ = false;
+float RecordReader::readNumber(std::string_view* fieldBytes) {
+  bool quoted = false;
+  const std::string_view bytes = readField(true, quoted);
+  if (fieldBytes != nullptr) *fieldBytes = bytes;
   try {
     return parseNumberField(bytes);
   } catch (const FatalError& e) {

@@ -52,10 +52,12 @@ class SafeWrite : public ::testing::Test {
   // Writes two records and closes; returns the message of the failure, if any.
   std::string replace(FileSystem& fs) {
     return failureOf([&] {
-      RecordWriter file(fs, "ZAZADE.DAT");
+      SafeWriter out(fs, "ZAZADE.DAT");
+      RecordWriter file(out);
       file.writeRecord({"NEW", 1.0f, ""});
       file.writeRecord({"NEWER", 2.0f, ""});
-      file.close();
+      file.flush();
+      out.commit();
     });
   }
 
@@ -126,7 +128,8 @@ TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
   const int descriptors = openDescriptors();
   try {
     SystemFileSystem disk;
-    RecordWriter file(disk, "ZAZADE.DAT");
+    SafeWriter out(disk, "ZAZADE.DAT");
+    RecordWriter file(out);
     file.writeRecord({"HALF"});
     throw FatalError("Input past end of file");
   } catch (const FatalError&) {
@@ -152,9 +155,9 @@ TEST_F(SafeWrite, TheTemporaryFileIsOwnedFromItsFirstInstant) {
 TEST_F(SafeWrite, WritingAfterTheEndIsAProgrammingError) {
   SystemFileSystem disk;
   SafeWriter file(disk, "ZAZADE.DAT");
-  file.write("x\r\n", 3);
+  file.write("x\r\n");
   file.commit();
-  EXPECT_THROW(file.write("y", 1), std::logic_error);
+  EXPECT_THROW(file.write("y"), std::logic_error);
   EXPECT_THROW(file.commit(), std::logic_error);
   EXPECT_EQ(dir.read("ZAZADE.DAT"), "x\r\n");
 }
@@ -184,10 +187,12 @@ class Backup : public SafeWrite {
  protected:
   std::string replaceKeepingTheOld(FileSystem& fs) {
     return failureOf([&] {
-      RecordWriter file(fs, "ZAZADE.DAT");
-      file.keepOldAs("ZAZADE.BAK");
+      SafeWriter out(fs, "ZAZADE.DAT");
+      RecordWriter file(out);
+      out.keepOldAs("ZAZADE.BAK");
       file.writeRecord({"NEW", 1.0f, ""});
-      file.close();
+      file.flush();
+      out.commit();
     });
   }
   ino_t inodeOf(const std::string& name) {
@@ -301,7 +306,8 @@ TEST_F(Backup, TheSameBytesReplaceNothing) {
     SafeWriter file(disk, "ZAZADE.DAT");
     file.keepOldAs("ZAZADE.BAK");
     file.unlessSameAs(asRead);
-    for (const char c : bytes) file.write(&c, 1);  // the comparison goes with the writes
+    for (const char c : bytes)
+      file.write(std::string_view(&c, 1));  // the comparison goes with the writes
     return file.commit();
   };
   dir.write("ZAZADE.BAK", "an earlier backup");
@@ -338,9 +344,11 @@ TEST_F(SafeWrite, KeepsThePermissionBits) {
 TEST_F(SafeWrite, ANewFileFollowsTheUmask) {
   const mode_t previous = ::umask(027);
   SystemFileSystem disk;
-  RecordWriter file(disk, "USED.DAT");
+  SafeWriter out(disk, "USED.DAT");
+  RecordWriter file(out);
   file.writeRecord({1.0f});
-  file.close();
+  file.flush();
+  out.commit();
   ::umask(previous);
   EXPECT_EQ(modeOf("USED.DAT"), 0640u);
   EXPECT_EQ(dir.read("USED.DAT"), "1\r\n");
@@ -442,7 +450,7 @@ TEST_F(SafeWrite, TheSetIdBitsAreDropped) {
 
 TEST_F(SafeWrite, AMissingFolderIsPathNotFound) {
   SystemFileSystem disk;
-  const auto error = testing::fatalErrorOf([&] { RecordWriter file(disk, "nowhere/ZAZADE.DAT"); });
+  const auto error = testing::fatalErrorOf([&] { SafeWriter file(disk, "nowhere/ZAZADE.DAT"); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->message(), "Path not found");
   EXPECT_EQ(error->fileName(), "nowhere/ZAZADE.DAT");
@@ -533,9 +541,11 @@ int realFileSystemChecks(const char* folder) {
   auto attempt = [](int records) -> std::string {
     return failureOf([&] {
       SystemFileSystem disk;
-      RecordWriter file(disk, "ZAZADE.DAT");
+      SafeWriter out(disk, "ZAZADE.DAT");
+      RecordWriter file(out);
       for (int i = 0; i < records; ++i) file.writeRecord({std::string(100, 'x'), 1.0f});
-      file.close();
+      file.flush();
+      out.commit();
     });
   };
   auto oldIsIntact = [] {

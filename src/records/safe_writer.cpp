@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -119,19 +120,19 @@ void SafeWriter::failBackup(int error, const std::string& backup) {
   throw fileError(error, FileAction::kWrite, backup);
 }
 
-void SafeWriter::write(const char* bytes, std::size_t size) {
+void SafeWriter::write(std::string_view bytes) {
   if (!temp_.file) throw std::logic_error("SafeWriter: " + name_ + " written after its end");
   if (deferred_ && asRead_ != nullptr) {
     // As long as the new version repeats the version read, nothing need be written.
     const std::string_view old = asRead_->view();
-    if (written_ + size <= old.size() && std::memcmp(old.data() + written_, bytes, size) == 0) {
-      written_ += size;
+    if (old.substr(std::min(written_, old.size())).starts_with(bytes)) {
+      written_ += bytes.size();
       return;
     }
   }
   endDeferral();
-  written_ += size;
-  writeOut(bytes, size);
+  written_ += bytes.size();
+  writeOut(bytes.data(), bytes.size());
 }
 
 void SafeWriter::endDeferral() {

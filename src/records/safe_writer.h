@@ -12,24 +12,25 @@
 #include <string>
 #include <utility>
 
+#include "records/byte_sink.h"
 #include "records/file_bytes.h"
 #include "records/file_descriptor.h"
 #include "records/file_system.h"
 
 namespace vrxu {
 
-class SafeWriter {
+class SafeWriter final : public ByteSink {
  public:
   // Starts the new version of `name` (looked up as findFileName says). Throws
   // FatalError, naming the file as given: a read-only file or one that is not a
   // regular file is refused ("Path/File access error"), and so is one whose temporary
   // file cannot be made.
   SafeWriter(FileSystem& fs, const std::string& name);
-  ~SafeWriter();  // before commit: the temporary file is removed
+  ~SafeWriter() override;  // before commit: the temporary file is removed
   SafeWriter(const SafeWriter&) = delete;
   SafeWriter& operator=(const SafeWriter&) = delete;
 
-  void write(const char* bytes, std::size_t size);  // all of them, or FatalError
+  void write(std::string_view bytes) override;  // all of them, or FatalError
 
   // The file as the caller read it, which must outlive the writer. Should the new
   // version be byte for byte the same while the file is still the version read, commit

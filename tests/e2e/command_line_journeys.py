@@ -22,7 +22,7 @@ class CommandLine(Journey):
         self.assertEqual(result.returncode, 1)  # the demo holds a puzzle in lower case
         self.assertEqual(result.stdout.decode(),
                          "ZAZADE.DAT:4: warning: lower-case letters in line 1, line 3, the clue "
-                         "and the response: written in upper case\n")
+                         "and the response: written in upper case\n1 warning\n")
         self.assertEqual(self.snapshot(), before)
         self.write("ZAZADE.DAT", self.read("ZAZADE.DAT").upper())
         self.assertEqual(self.run_option("--check").returncode, 0)
@@ -108,6 +108,31 @@ class CommandLine(Journey):
         self.assertEqual(self.read("ZAZADE.DAT"), after)
         t.keys("x")
         self.assertEqual(t.exit_status(), 0)
+
+    def test_a_shifted_puzzle_file_is_named_and_not_imported_over(self):
+        demo = self.read("ZAZADE.DAT").split(b"\r\n")
+        files = [(b"\r\n".join(demo[:4] + [b""] + demo[4:]), 5,
+                  "the line is blank, and its line end ends a field"),
+                 (b"\r\n".join(demo[:1] + [demo[1].replace(b'"   MIND  "', b'"   MIND  ')] +
+                               demo[2:]), 2,
+                  "a double quote is probably missing, or one too many")]
+        self.write("table.txt", b"\tbrand\tnew\t\tfrom a table\tyes\n")
+        for data, line, cause in files:
+            self.write("ZAZADE.DAT", data)
+            before = self.snapshot()
+            for dry_run in ([], ["--dry-run"]):
+                result = self.run_option("--import", "table.txt", *dry_run)
+                self.assertEqual(result.returncode, 1)
+                self.assertTrue(result.stdout.decode().startswith(
+                    "ZAZADE.DAT:%d: error: %s" % (line, cause)), result.stdout)
+                self.assertEqual(self.snapshot(), before)
+            result = self.run_option("--check")
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("ZAZADE.DAT:%d: error: %s" % (line, cause), result.stdout.decode())
+            result = self.run_option("--list")
+            self.assertEqual((result.returncode, result.stdout), (1, b""))
+            self.assertIn(b"vrxu --check", result.stderr)
+            self.assertEqual(self.snapshot(), before)
 
     def test_killed_while_importing(self):
         slots = 16383

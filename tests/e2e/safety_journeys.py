@@ -70,6 +70,45 @@ class NothingLost(Journey):
                 os.chmod(self.path("ZAZADE.DAT"), 0o644)
                 t.close()
 
+    def test_a_shifted_puzzle_file_is_never_written_over(self):
+        # A blank line left in the middle by a text editor, and a closing quote deleted:
+        # the records after them would be read shifted and written so.
+        demo = self.read("ZAZADE.DAT").split(b"\r\n")
+        blank_line = b"\r\n".join(demo[:4] + [b""] + demo[4:])
+        lost_quote = b"\r\n".join(demo[:1] + [demo[1].replace(b'"   MIND  "', b'"   MIND  ')] +
+                                   demo[2:])
+        cases = [("a blank line, and an add run", blank_line, "a", 5,
+                  "the line is blank, and its line end ends a field"),
+                 ("a missing quote, and a change run", lost_quote, "b", 2,
+                  "a double quote is probably missing, or one too many")]
+        for what, data, key, line, cause in cases:
+            with self.subTest(what):
+                self.write("ZAZADE.DAT", data)
+                before = self.snapshot()
+                t = self.start()
+                t.wait_for(is_menu, "the main menu")
+                t.keys(key)
+                screen = t.wait_text("Hit any key to return to system")
+                self.assertIsNotNone(screen.find("Bad record number in module VRXU"))
+                self.assertIsNone(screen.find("My Puzzle Number"))
+                self.assertEqual(t.end_report(), 1)
+                self.assertEqual(self.snapshot(), before)
+                t.close()
+                # The line on standard error names the file, the line and the cause.
+                t = self.shell("EDITOR 2> err.txt", env={"TERM": "xterm-256color"})
+                t.wait_for(is_menu, "the main menu")
+                t.keys(key)
+                t.wait_text("Hit any key to return to system")
+                t.end_report()
+                with open(self.path("err.txt"), "rb") as f:
+                    err = f.read().decode()
+                os.unlink(self.path("err.txt"))
+                self.assertTrue(err.startswith("vrxu: ZAZADE.DAT:%d: Bad record number: %s"
+                                               % (line, cause)), err)
+                self.assertIn("vrxu --check", err)
+                self.assertEqual(self.snapshot(), before)
+                t.close()
+
     def test_the_report_after_the_help_is_seen_at_80x24_and_a_key_ends_it(self):
         cases = [("ZAZADE.DAT", "a", "Path/File access error"),
                  ("USED.DAT", "x", "Path/File access error")]

@@ -1,0 +1,75 @@
+#include "inspect/findings.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace vrxu {
+
+namespace {
+
+// The same finding on more lines than this is printed once.
+constexpr std::size_t kRepeatsShown = 3;
+
+const char* nameOf(int weight) {
+  static const char* const kNames[] = {"error", "warning", "note"};
+  return kNames[weight];
+}
+
+}  // namespace
+
+int Findings::counted(Weight weight) const {
+  return static_cast<int>(std::count_if(found_.begin(), found_.end(),
+                                        [weight](const Found& f) { return f.weight == weight; }));
+}
+
+int Findings::errors() const { return counted(Weight::kError); }
+int Findings::warnings() const { return counted(Weight::kWarning); }
+int Findings::notes() const { return counted(Weight::kNote); }
+
+void Findings::printTo(std::ostream& out) const {
+  std::vector<const Found*> sorted;
+  sorted.reserve(found_.size());
+  for (const Found& found : found_) sorted.push_back(&found);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Found* a, const Found* b) { return a->line < b->line; });
+  // How often each finding stands, and where it was printed.
+  std::map<std::pair<Weight, std::string>, std::size_t> times;
+  for (const Found* found : sorted) ++times[{found->weight, found->what}];
+  std::map<std::pair<Weight, std::string>, bool> printed;
+  for (const Found* found : sorted) {
+    const std::pair<Weight, std::string> key{found->weight, found->what};
+    const std::size_t repeats = times[key];
+    if (repeats > kRepeatsShown && printed[key]) continue;
+    out << file_ << ':' << found->line << ": " << nameOf(static_cast<int>(found->weight)) << ": "
+        << found->what;
+    if (repeats > kRepeatsShown) {
+      out << " (the same on " << repeats - 1 << " more lines)";
+      printed[key] = true;
+    }
+    out << '\n';
+  }
+}
+
+void printTally(std::ostream& out, const std::vector<const Findings*>& files) {
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+  for (const Findings* findings : files) {
+    errors += findings->errors();
+    warnings += findings->warnings();
+    notes += findings->notes();
+  }
+  std::string line;
+  const auto part = [&line](int count, const char* one, const char* many) {
+    if (count == 0) return;
+    if (!line.empty()) line += ", ";
+    line += std::to_string(count) + " " + (count == 1 ? one : many);
+  };
+  part(errors, "error", "errors");
+  part(warnings, "warning", "warnings");
+  part(notes, "note", "notes");
+  if (!line.empty()) out << line << '\n';
+}
+
+}  // namespace vrxu

@@ -1,0 +1,111 @@
+#include "puzzles/next_version.h"
+
+#include <algorithm>
+#include <array>
+
+#include "puzzles/game_files.h"
+#include "records/safe_writer.h"
+
+namespace vrxu {
+
+namespace {
+
+// The record line of five texts and a number, in upper case, with an empty trailing text.
+void appendRecordLine(std::string& line, const RecordTexts& texts, float number) {
+  const std::array<RecordWriter::Item, kRecordTexts + 2> items = {
+      texts[0], texts[1], texts[2], texts[3], texts[4], number, std::string_view()};
+  RecordWriter::appendRecord(line, items, TextCase::kUpper);
+}
+
+}  // namespace
+
+void NextVersion::change(int slot, const RecordTexts& texts, float number) {
+  // A run stores slot after slot, an import mostly so: the new one goes last.
+  auto at = changed_.end();
+  if (!changed_.empty() && changed_.back().slot >= slot) {
+    at = std::lower_bound(changed_.begin(), changed_.end(), slot,
+                          [](const Changed& c, int k) { return c.slot < k; });
+  }
+  if (at == changed_.end() || at->slot != slot) at = changed_.insert(at, Changed{slot, {}});
+  at->line.clear();
+  appendRecordLine(at->line, texts, number);
+}
+
+void NextVersion::keepWhole(int slot) {
+  const auto at = std::lower_bound(kept_.begin(), kept_.end(), slot);
+  if (at == kept_.end() || *at != slot) kept_.insert(at, slot);
+}
+
+const std::string* NextVersion::changedLine(int slot) const {
+  const auto at = std::lower_bound(changed_.begin(), changed_.end(), slot,
+                                   [](const Changed& c, int k) { return c.slot < k; });
+  return at != changed_.end() && at->slot == slot ? &at->line : nullptr;
+}
+
+bool NextVersion::keepsWhole(int slot) const {
+  return slot <= walked_ || std::binary_search(kept_.begin(), kept_.end(), slot);
+}
+
+namespace {
+
+// Where the slot's next line is its record's bytes as they stand; empty otherwise.
+std::string_view asItStands(const PuzzleFile& file, const NextVersion& next, int slot) {
+  if (slot > file.records() || next.changes(slot)) return {};
+  const SlotRecord& record = file.record(slot);
+  if (!record.asWritten || !(record.withinLimits || next.keepsWhole(slot))) return {};
+  return file.bytesOf(slot);
+}
+
+}  // namespace
+
+void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, std::string& line) {
+  if (const std::string* changed = next.changedLine(slot)) {
+    line += *changed;
+    return;
+  }
+  if (const std::string_view kept = asItStands(file, next, slot); !kept.empty()) {
+    line += kept;
+    return;
+  }
+  PuzzleRecord values = file.values(slot);  // a blank record beyond the last
+  if (!next.keepsWhole(slot)) cutToLimits(values);
+  appendRecordLine(line, viewsOf(values), values.number);
+}
+
+void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer) {
+  // Records that stand one after another as they are written go out as one span.
+  std::string_view span;
+  std::string line;
+  for (int slot = 1; slot <= file.slots(); ++slot) {
+    const std::string_view kept = asItStands(file, next, slot);
+    if (!kept.empty() && span.data() + span.size() == kept.data()) {
+      span = std::string_view(span.data(), span.size() + kept.size());
+      continue;
+    }
+    writer.writeLines(span);
+    span = kept;
+    if (!kept.empty()) continue;
+    line.clear();
+    appendNextLine(file, next, slot, line);
+    writer.writeLines(line);
+  }
+  writer.writeLines(span);
+}
+
+bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs,
+                     Backup backup) {
+  SafeWriter out(fs, kPuzzleFile);
+  if (backup == Backup::kKeepTheOldFile) out.keepOldAs(kPuzzleBackup);
+  out.unlessSameAs(file.bytes());
+  RecordWriter writer(out);
+  writeNextVersion(file, next, writer);
+  writer.flush();
+  return out.commit();
+}
+
+void writeBlankRecord(RecordWriter& writer, int slot) {
+  const std::string_view none;
+  writer.writeRecord({none, none, none, none, none, static_cast<float>(slot), none});
+}
+
+}  // namespace vrxu

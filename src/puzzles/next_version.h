@@ -1,0 +1,65 @@
+// NextVersion: the ZAZADE.DAT that a run or an import writes next, as what it makes of
+// the slots of a PuzzleFile: for some slots a new record line (what an entry or a row
+// gave them), for the others their record as read, kept whole where the run has walked
+// past it or a row kept it, cut to the limits where a run carries it over; a blank
+// record beyond the file's last record. Every text in upper case, one line per slot.
+// It holds only those decisions; the file they apply to is passed in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_record.h"
+#include "records/file_system.h"
+#include "records/record_writer.h"
+
+namespace vrxu {
+
+class NextVersion {
+ public:
+  // The slot gets `texts` and `number` (an entry's or a row's values for it).
+  void change(int slot, const RecordTexts& texts, float number);
+  // The slot keeps its record whole, as a stored slot does.
+  void keepWhole(int slot);
+  // Slots 1 to `slot` keep their records whole, as a run that walked past them does.
+  void walkPast(int slot) { walked_ = slot; }
+
+  bool changes(int slot) const { return changedLine(slot) != nullptr; }
+  // The slot's new record line, or null where it keeps its record.
+  const std::string* changedLine(int slot) const;
+  // Whether the slot's record as read is written whole (else it is cut).
+  bool keepsWhole(int slot) const;
+
+ private:
+  struct Changed {
+    int slot = 0;
+    std::string line;
+  };
+  std::vector<Changed> changed_;  // by slot
+  std::vector<int> kept_;         // by slot
+  int walked_ = 0;
+};
+
+// The record line that `slot` gets in the next version, appended to `line`.
+void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, std::string& line);
+// The whole next version, through `writer`: lines that stand in the file as they are
+// written are copied as they stand.
+void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer);
+
+// How a save treats the file it replaces: until a run has changed the file, a save
+// keeps it as ZAZADE.BAK; the saves after that do not (the backup holds the file as it
+// was before the first change of the run).
+enum class Backup { kKeepTheOldFile, kNone };
+
+// ZAZADE.DAT replaced by its next version: the end of every run, the save after each
+// changed puzzle, an import. When that is byte for byte the file as read (and the file
+// is still so), the file and its backup stay as they stand. Returns whether the file
+// was replaced.
+bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs,
+                     Backup backup);
+
+// The blank record of slot k: five empty texts, the number k and an empty trailing text.
+void writeBlankRecord(RecordWriter& writer, int slot);
+
+}  // namespace vrxu
