@@ -1,8 +1,8 @@
 // The program's key texts: an ordinary key is its one byte ("\r" for Enter); an
 // extended key is the byte 0 followed by its PC scan code. Two more kinds come from
 // terminals of today and start with the byte 0 as well, so that no choice or question
-// takes them for a key it knows: a character typed as the glyph of a control code, and
-// a paste.
+// takes them for a key it knows: a character typed as the glyph of a control code, a
+// character without a glyph, and a paste.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +63,11 @@ inline std::optional<std::uint8_t> glyphCharacterByte(std::string_view key) {
   if (key.size() != 3 || key[0] != '\0' || key[1] != kGlyphMark) return std::nullopt;
   return static_cast<std::uint8_t>(key[2]);
 }
+
+// A character typed that code page 437 has no glyph for (the euro sign, an emoji): a
+// key that types nothing, which a field refuses. The byte 0 and a mark.
+inline constexpr char kNoGlyphMark = '\xFD';
+inline std::string characterWithoutGlyph() { return std::string{'\0', kNoGlyphMark}; }
 
 // Text pasted into the terminal (where it marks a paste as such): typing, never keys.
 // The byte 0, a mark, and the pasted characters as code page 437 bytes, line breaks,

@@ -32,10 +32,10 @@ std::optional<char> typedCharacter(const std::string& key, FieldMode mode) {
     // A control code typed as its glyph: stored where its key would be, never the key.
     if (mode == FieldMode::kPuzzleCharacters || actsInAField(*glyph)) return std::nullopt;
     byte = *glyph;
-  } else if (key.size() == 1 && key[0] != '\0') {
+  } else if (key.size() == 1 && key[0] != '\0' && key[0] != keys::kEscape) {
     byte = static_cast<std::uint8_t>(key[0]);
   } else {
-    return std::nullopt;  // extended keys
+    return std::nullopt;  // Esc, extended keys, characters without a glyph
   }
   const char character = upperCaseOf(static_cast<char>(byte));
   if (mode == FieldMode::kPuzzleCharacters) {

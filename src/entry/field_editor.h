@@ -13,8 +13,8 @@ namespace vrxu {
 // The test applied to each key.
 enum class FieldMode {
   kPuzzleCharacters,  // only the allowed characters (upper-cased first): puzzle lines
-  kFreeText,          // every single-byte key but the double quote, Ctrl+Z and the codes that
-                      // act on the screen (7, 10, 11, 12, 28 to 31)
+  kFreeText,          // every single-byte key but Esc, the double quote, Ctrl+Z and the codes
+                      // that act on the screen (7, 10, 11, 12, 28 to 31)
 };
 
 struct FieldResult {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,11 +132,14 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
     Keys accepted;
   } cases[] = {
       {FieldMode::kPuzzleCharacters,
-       {"@", "\"", ":", ";", "(", ")", "a\x01", "\x1b", kUp, kF1, keys::extended(30)},
+       {"@", "\"", ":", ";", "(", ")", "a\x01", "\x1b", kUp, kF1, keys::extended(30),
+        keys::characterWithoutGlyph()},
        {"!", "&", "'", "*", "+", "-", ".", ",", "/", "=", "?", "_", "e", "0"}},
+      // Esc is a key to cancel with, never a character; the euro sign has no glyph.
       {FieldMode::kFreeText,
-       {"\"", "\x1A", "\x07", "\x0c", "\x1f", kUp, kF1, kDelete, keys::extended(30)},
-       {"@", ":", ";", "(", ")", "\x01", "\x1b", "\x82", "~"}},
+       {"\"", "\x1A", "\x07", "\x0c", "\x1f", "\x1b", kUp, kF1, kDelete, keys::extended(30),
+        keys::characterWithoutGlyph()},
+       {"@", ":", ";", "(", ")", "\x01", "\x82", "~", keys::glyphCharacter(0x1b)}},
   };
   for (const auto& c : cases) {
     for (const std::string& key : c.refused) {
@@ -161,8 +165,11 @@ TEST_F(FieldEditor, RefusedKeysByMode) {
       keys.pressWhenWaiting(kEnter);
       const FieldResult result = editField(screen, 40, 10, 50, c.mode);
       EXPECT_EQ(result.text.size(), 1u) << ::testing::PrintToString(key);
-      const std::string upper = key == "e" ? "E" : key;
-      EXPECT_EQ(result.text, upper);
+      const std::optional<std::uint8_t> glyph = keys::glyphCharacterByte(key);
+      const std::string stored = key == "e" ? "E"
+                                 : glyph    ? std::string(1, static_cast<char>(*glyph))
+                                            : key;
+      EXPECT_EQ(result.text, stored);
     }
   }
 }
@@ -247,7 +254,7 @@ TEST_F(FieldEditor, FreeTextRefusesTheCodesThatActOnTheScreen) {
     const FieldResult result = editField(screen, 40, 10, 50, FieldMode::kFreeText);
     const bool actsOnTheScreen =
         code == 7 || code == 10 || code == 11 || code == 12 || (code >= 28 && code <= 31);
-    const bool refused = actsOnTheScreen || code == 26;
+    const bool refused = actsOnTheScreen || code == 26 || code == 27;  // Ctrl+Z, Esc
     EXPECT_EQ(result.text, refused ? "XY" : "X" + key + "Y") << code;
     EXPECT_EQ(textAt(keys.frames()[2], 21, 30, 17),
               refused ? "Invalid Character" : std::string(17, ' '))

@@ -291,14 +291,17 @@ void CursesTerminal::State::setTheInputModes() {
   // it is put on the block.
   leaveok(stdscr, cursorHidden ? TRUE : FALSE);
   traits.lineDrawing = lineDrawingOfTheTerminal();
-  // A paste marked as such, where the terminal offers it: typing, never keys.
+  // A paste marked as such: typing, never keys. The description's own sequences where
+  // it has them; else the common ones, as many descriptions (screen, linux) lack them
+  // although the terminal around them (tmux) marks pastes, and a terminal that does not
+  // know the mode ignores it.
   pasteOn = capability("BE");
   pasteOff = capability("BD");
   if (pasteOn.empty() || pasteOff.empty()) {
-    pasteOn.clear();
-    pasteOff.clear();
+    pasteOn = "\x1b[?2004h";
+    pasteOff = "\x1b[?2004l";
   }
-  if (!pasteOn.empty()) sendNow(pasteOn);
+  sendNow(pasteOn);
 }
 
 void CursesTerminal::State::chooseTheColours() {

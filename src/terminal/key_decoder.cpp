@@ -195,12 +195,13 @@ std::string afterEscape(const Input& next, InputReader& reader, const KeyCodeTab
   return {};
 }
 
-// A typed character as a key: its byte in code page 437, or nothing. A glyph of a
-// control code (the note for 13) is a glyph character, never the key of that code.
+// A typed character as a key: its byte in code page 437. A glyph of a control code (the
+// note for 13) is a glyph character, never the key of that code; a character the code
+// page lacks is a key that types nothing. No key for what is no character.
 std::string characterKey(int c) {
   if (c > 0 && c < 127) return std::string(1, static_cast<char>(c));
   const std::optional<std::uint8_t> byte = codePageByte(c);
-  if (!byte) return {};
+  if (!byte) return c >= 128 ? keys::characterWithoutGlyph() : std::string();
   if (*byte < 32 || *byte == 127) return keys::glyphCharacter(*byte);
   return std::string(1, static_cast<char>(*byte));
 }

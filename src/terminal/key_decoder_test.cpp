@@ -89,7 +89,9 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
       {"a typed glyph of the code page",
        {Input::character(0xE9), Input::character(0x2588)},
        {"\x82", "\xDB"}},
-      {"a character the code page lacks", {Input::character(0x20AC)}, {""}},
+      {"a character the code page lacks",
+       {Input::character(0x20AC)},
+       {keys::characterWithoutGlyph()}},
       {"the note typed is a glyph character, no Enter",
        {Input::character(0x266A)},
        {keys::glyphCharacter(13)}},
@@ -476,7 +478,7 @@ TEST(KeyDecoder, Utf8Sequences) {
   } cases[] = {
       {"two bytes", "\xC3\xA9", {"\x82"}},
       {"three bytes", "\xE2\x96\x88", {"\xDB"}},
-      {"four bytes, outside the code page", "\xF0\x9F\x98\x80", {""}},
+      {"four bytes, outside the code page", "\xF0\x9F\x98\x80", {keys::characterWithoutGlyph()}},
       {"a lead broken off by a letter",
        "\xC3"
        "A",

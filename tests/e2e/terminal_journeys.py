@@ -252,6 +252,56 @@ class TerminalsOfToday(Journey):
         t.keys("x")
         self.assertEqual(t.exit_status(), 0)
 
+    def test_a_paste_is_text_on_terminals_whose_description_lacks_the_paste_mode(self):
+        # screen and linux descriptions lack BE and BD; the terminal around them (tmux)
+        # still marks pastes once the editor asks it to.
+        for term in ("screen-256color", "linux"):
+            with self.subTest(term):
+                t = self.game(2, record("a", number=1), record(number=2), env={"TERM": term})
+                self.paste(t, "cry me a river")  # C, then y: every puzzle erased, once
+                time.sleep(0.3)
+                t.wait_for(is_menu, "the menu, untouched by the paste")
+                self.assertEqual(self.read("ZAZADE.DAT"), record("a", number=1) + record(number=2))
+                t.keys("a")
+                t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+                self.paste(t, "cry me a river")
+                screen = t.wait_for(lambda s: s.is_block(7, 49), "the pasted clue")
+                self.assertEqual(screen.text(7)[34:48], "CRY ME A RIVER")
+                self.type_fields(t, None, "b", None, None, None)
+                t.wait_for(is_menu, "the menu after the run")
+                self.assertEqual(self.read("ZAZADE.DAT"),
+                                 record("A", number=1) +
+                                 record("    B    ", clue="CRY ME A RIVER", number=2))
+                t.keys("x")
+                self.assertEqual(t.exit_status(), 0)
+                t.close()
+
+    def test_keys_that_are_no_characters_store_nothing(self):
+        t = self.game(2, record(number=1), record("a", number=2))
+        t.keys("a")
+        t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+        t.literal("ab")
+        t.wait_for(lambda s: s.is_block(7, 37), "two letters typed")
+        t.keys("Escape")  # to cancel, as players press it: refused
+        screen = t.wait_text("Invalid Character")
+        self.assertEqual(screen.find("Invalid Character"), (21, 30))
+        self.assertTrue(screen.is_block(7, 37), screen.dump())
+        t.literal("c")  # the next key blanks the message line
+        t.wait_for(lambda s: s.find("Invalid Character") is None and s.is_block(7, 38), "c typed")
+        t.literal("\u20ac")  # the euro sign: code page 437 has no glyph for it
+        t.wait_text("Invalid Character")
+        t.literal("\u263a")  # a glyph of the code page, as a character: kept as its byte
+        t.wait_for(lambda s: s.is_block(7, 39) and s.find("Invalid Character") is None,
+                   "the smiling face typed")
+        self.type_fields(t, None, "x", None, None, None)
+        t.wait_text("Add More Puzzles?  y/n")
+        t.keys("n")
+        t.wait_for(is_menu, "the menu after the run")
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("    X    ", clue="ABC\x01", number=1) + record("A", number=2))
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+
     def test_the_linux_function_keys_are_function_keys_on_every_terminal(self):
         for term in ("xterm-256color", "linux"):
             with self.subTest(term):
