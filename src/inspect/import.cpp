@@ -15,6 +15,7 @@
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_files.h"
+#include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
 #include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
@@ -282,7 +283,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
                   std::ostream& err) {
   std::optional<FileLock> folder;
   try {
-    folder.emplace(fs, kPuzzleFile);
+    folder.emplace(fs, kPuzzleFile);  // the game folder, as takeGameFolder takes it
+    removeWhatAKilledEditorLeft(fs);
   } catch (const FolderInUse& inUse) {
     err << "vrxu: " << inUse.what() << '\n';
     return kStatusFindings;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/fatal_error.h"
 #include "entry/yes_no.h"
 #include "puzzles/game_files.h"
 #include "puzzles/next_version.h"
@@ -19,29 +20,41 @@ void confirmClearAll(Console& console, GameState& state, FileSystem& fs) {
 }
 
 void clearAllPuzzles(GameState& state, FileSystem& fs) {
-  // The position of the next user puzzle first, so that it never points into erased
-  // puzzles: should the puzzle file then fail to be written, a position of 0 is
-  // harmless. The main game program reads neither before the editor ends.
-  // Nothing changes unless the puzzles can be erased: the puzzle file and its backup
-  // are known to be replaceable before the game state is written.
+  // Every step that can fail comes before the first rename: both new files are written
+  // and flushed, and the backup is made. Then USED.DAT, with the position of the next
+  // user puzzle at 0, takes its place and the folder is flushed, and only then
+  // ZAZADE.DAT: a failure or a power loss between the two renames leaves the position 0
+  // over the old puzzles, which is harmless; never the old position over erased puzzles.
   SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
   std::optional<FileBytes> old;  // to compare with; a missing file is replaced without
   try {
     old = readWholeFile(fs, kPuzzleFile);
   } catch (const FatalError&) {
   }
+  SafeWriter puzzles(fs, kPuzzleFile);
+  puzzles.keepOldAs(kPuzzleBackup);     // one level of undo,
+  if (old) puzzles.unlessSameAs(*old);  // unless the puzzles are erased already
+  RecordWriter blank(puzzles);
+  for (int n = 1; n <= state.slotCount.slots(); ++n) writeBlankRecord(blank, n);
+  blank.flush();
+
   GameState cleared = state;
   cleared.userPuzzlePosition = 0;
-  saveGameState(cleared, fs);
+  SafeWriter gameState(fs, kGameStateFile);
+  RecordWriter line(gameState);
+  writeGameState(line, cleared);
+  line.flush();
+
+  const bool erasing = puzzles.prepare();
+  gameState.prepare();
+  try {
+    gameState.putInPlace();
+  } catch (const FatalError&) {
+    if (gameState.replaced()) state = cleared;  // what USED.DAT holds
+    throw;
+  }
   state = cleared;
-  const int slots = state.slotCount.slots();
-  SafeWriter file(fs, kPuzzleFile);
-  file.keepOldAs(kPuzzleBackup);     // one level of undo,
-  if (old) file.unlessSameAs(*old);  // unless the puzzles are erased already
-  RecordWriter lines(file);
-  for (int n = 1; n <= slots; ++n) writeBlankRecord(lines, n);
-  lines.flush();
-  file.commit();
+  if (erasing) puzzles.putInPlace();
 }
 
 }  // namespace vrxu

@@ -16,10 +16,9 @@ void confirmClearAll(Console& console, GameState& state, FileSystem& fs);
 // Value 2 of the game state becomes 0 and USED.DAT is rewritten with it; then
 // ZAZADE.DAT becomes one blank record per slot, numbered 1 upwards, whatever it held,
 // and the puzzles it held are kept as ZAZADE.BAK (a file that holds just those blank
-// records already stays as it stands, and so does its backup).
-// A puzzle file or backup that cannot be replaced changes nothing, nor does a failure
-// to write USED.DAT; a failure while writing ZAZADE.DAT leaves the puzzles as they
-// were, with the position 0.
+// records already stays as it stands, and so does its backup). A failure before the
+// first file is replaced changes neither; one between the two replacements leaves the
+// position 0 over the puzzles as they were, never the other way round.
 void clearAllPuzzles(GameState& state, FileSystem& fs);
 
 }  // namespace vrxu

@@ -124,52 +124,52 @@ TEST_F(ClearAll, ExactlySlotCountBlankRecordsWhateverTheFileHeld) {
             "\"\",\"\",\"\",\"\",\"\",1,\"\"\r\n\"\",\"\",\"\",\"\",\"\",2,\"\"\r\n");
 }
 
-// USED.DAT is written first, with the position 0, then ZAZADE.DAT: the position never
-// points into erased puzzles, and a failure of either write leaves the puzzles whole.
-// Before either, ZAZADE.DAT and its backup are known to be replaceable: a clear-all
-// that cannot erase the puzzles changes neither file.
-TEST_F(ClearAll, TheGameStateIsWrittenFirst) {
+// A failure at any call of a clear-all changes neither file, but one between the two
+// renames (USED.DAT first, with the position 0, then ZAZADE.DAT): that leaves the
+// position 0 over the puzzles as they were, never the old position over erased puzzles.
+// No temporary file is left, and the position in memory is what USED.DAT holds.
+TEST_F(ClearAll, AFailureAtAnyCallChangesNeitherFileButBetweenTheRenames) {
   folder.writeGameState(2000, 5);
   const std::string oldPuzzles = folder.read("ZAZADE.DAT");
   const std::string oldState = folder.read("USED.DAT");
-  using Op = FailingFileSystem::Op;
-  enum Written { kNeither, kGameState };
-  const struct {
-    Op op;
-    int error;
-    int nth;
-    Written written;
-    const char* message;
-  } cases[] = {
-      {Op::kMkostemp, EROFS, 1, kNeither, "Permission denied"},  // can ZAZADE.DAT be replaced?
-      {Op::kWrite, ENOSPC, 1, kNeither, "Disk full"},            // USED.DAT
-      {Op::kMkostemp, EROFS, 2, kNeither, "Permission denied"},
-      {Op::kRename, EIO, 1, kNeither, "Device I/O error"},
-      {Op::kWrite, ENOSPC, 2, kGameState, "Disk full"},  // ZAZADE.DAT
-      {Op::kMkostemp, EROFS, 3, kGameState, "Permission denied"},
-      {Op::kRename, EIO, 2, kGameState, "Device I/O error"},  // its backup
-      {Op::kRename, EIO, 3, kGameState, "Device I/O error"},
-  };
-  for (const auto& c : cases) {
+  const std::string newState = GameFolder::gameStateLine(2000, 0) + "\r\n";
+  int between = 0;
+  int failures = 0;
+  for (int nth = 1;; ++nth) {
     folder.write("USED.DAT", oldState);
+    folder.write("ZAZADE.DAT", oldPuzzles);
+    ::unlink("ZAZADE.BAK");
     GameState read = loadGameState(fs);
     FailingFileSystem failing;
-    failing.failCall(c.op, c.error, c.nth);
-    EXPECT_EQ(failureOf([&] { clearAllPuzzles(read, failing); }), c.message);
-    EXPECT_EQ(folder.read("ZAZADE.DAT"), oldPuzzles);
-    if (folder.exists("ZAZADE.BAK")) {
-      EXPECT_EQ(folder.read("ZAZADE.BAK"), oldPuzzles);
+    failing.failAnyCall(EIO, nth);
+    const std::string message = failureOf([&] { clearAllPuzzles(read, failing); });
+    if (!failing.failedAnyCall()) {  // every call made, and none failed
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(folder.read("USED.DAT"), newState);
+      EXPECT_EQ(folder.puzzleLines(), blanks(2000));
+      break;
     }
-    ::unlink("ZAZADE.BAK");
-    EXPECT_EQ(folder.fileCount(), 2);
-    if (c.written == kNeither) {
-      EXPECT_EQ(folder.read("USED.DAT"), oldState);
-      EXPECT_EQ(read.userPuzzlePosition, 5.0f) << "value 2 would reach USED.DAT";
-    } else {
-      EXPECT_EQ(folder.read("USED.DAT"), GameFolder::gameStateLine(2000, 0) + "\r\n");
-      EXPECT_EQ(read.userPuzzlePosition, 0.0f);
+    const std::string stateAfter = folder.read("USED.DAT");
+    const std::string puzzles = folder.read("ZAZADE.DAT");
+    ASSERT_TRUE(stateAfter == oldState || stateAfter == newState) << nth;
+    ASSERT_TRUE(puzzles == oldPuzzles || puzzles.find("STAND") == std::string::npos) << nth;
+    const bool stateNew = stateAfter == newState;
+    const bool puzzlesNew = puzzles != oldPuzzles;
+    EXPECT_FALSE(puzzlesNew && !stateNew) << "erased puzzles under the old position: " << nth;
+    if (stateNew && !puzzlesNew) {
+      ++between;
+      EXPECT_EQ(failing.renamedTo().back(), "USED.DAT") << nth;  // failed after that rename
+    }
+    EXPECT_EQ(read.userPuzzlePosition, stateNew ? 0.0f : 5.0f) << nth;
+    if (!message.empty()) ++failures;
+    std::vector<std::string> names;
+    SystemFileSystem().listFolder(".", names);
+    for (const std::string& name : names) {
+      EXPECT_NE(name[0], '.') << "left behind: " << name << " at call " << nth;
     }
   }
+  EXPECT_GT(failures, 10);
+  EXPECT_GT(between, 0);  // the folder flushed after the first rename, or the second rename
 }
 
 TEST_F(ClearAll, PuzzlesThatCannotBeErasedLeaveTheGameStateAsItWas) {

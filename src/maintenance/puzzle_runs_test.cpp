@@ -88,7 +88,7 @@ struct Writer {
   bool stopsUnread;  // whether a file it cannot read stops it before it writes
   // Which call of each operation is the one of the new ZAZADE.DAT: a run reads the
   // file, then makes and closes a temporary file to know that it can replace it; a
-  // clear-all does the same, then writes USED.DAT first.
+  // clear-all does the same, then prepares USED.DAT too, and puts it in place first.
   std::map<FailingFileSystem::Op, int> nthOfTheWrite;
   void (*run)(Console&, GameState&, FileSystem&);
 };
@@ -110,11 +110,11 @@ const Writer kWriters[] = {
     {"clear",
      {},
      false,
-     {{Op::kMkostemp, 3},
-      {Op::kFchmod, 2},
-      {Op::kWrite, 2},
-      {Op::kFsync, 3},
-      {Op::kClose, 5},
+     {{Op::kMkostemp, 2},
+      {Op::kFchmod, 1},
+      {Op::kWrite, 1},
+      {Op::kFsync, 1},
+      {Op::kClose, 3},
       {Op::kRename, 3}},
      [](Console&, GameState& s, FileSystem& fs) { clearAllPuzzles(s, fs); }},
 };

@@ -238,7 +238,6 @@ TEST_F(Backup, AFailureToMakeItReplacesNothing) {
   } cases[] = {
       {Op::kLink, EIO, 1, false, "Device I/O error"},
       {Op::kLink, ENOSPC, 1, false, "Disk full"},
-      {Op::kMkostemp, ENOSPC, 2, false, "Disk full"},    // the backup's temporary name
       {Op::kRename, EIO, 1, false, "Device I/O error"},  // the backup into place
       {Op::kWrite, ENOSPC, 2, true, "Disk full"},        // the copy
       {Op::kFsync, EIO, 2, true, "Device I/O error"},
@@ -258,6 +257,43 @@ TEST_F(Backup, AFailureToMakeItReplacesNothing) {
   }
 }
 
+// A temporary name that is taken already (by another program, or a chance) is tried
+// again under another.
+TEST_F(Backup, ATemporaryNameTakenIsTriedAgain) {
+  for (const bool copying : {false, true}) {
+    dir.write("ZAZADE.DAT", kOld);
+    FailingFileSystem fs;
+    if (copying) {
+      fs.failCall(Op::kLink, EPERM);
+      fs.failCall(Op::kOpen, EEXIST);
+    } else {
+      fs.failCall(Op::kLink, EEXIST);
+    }
+    EXPECT_EQ(replaceKeepingTheOld(fs), "") << copying;
+    EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld) << copying;
+    EXPECT_EQ(dir.fileCount(), 2) << copying;
+  }
+}
+
+// A folder that cannot be flushed after the rename: the file was replaced all the
+// same, and the failure says so, with where the file as it was is kept.
+TEST_F(Backup, AFolderThatCannotBeFlushedSaysTheFileWasReplaced) {
+  FailingFileSystem fs;
+  fs.failCall(Op::kFsync, EIO, 2);  // the new version's, then the folder's
+  const auto error = testing::fatalErrorOf([&] {
+    SafeWriter file(fs, "ZAZADE.DAT");
+    file.keepOldAs("ZAZADE.BAK");
+    file.write(kNew);
+    file.commit();
+  });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(errorLine(*error),
+            "vrxu: ZAZADE.DAT: Device I/O error: Input/output error: ZAZADE.DAT was replaced "
+            "(ZAZADE.BAK holds the file as it was), but the folder could not be flushed to disk");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld);
+}
+
 TEST_F(Backup, NoOldFileNoBackup) {
   ASSERT_EQ(::unlink("ZAZADE.DAT"), 0);
   dir.write("ZAZADE.BAK", "an earlier backup");
@@ -267,35 +303,48 @@ TEST_F(Backup, NoOldFileNoBackup) {
   EXPECT_EQ(dir.read("ZAZADE.BAK"), "an earlier backup");
 }
 
-// Beside the file a link names, and named in the case of the file it keeps, so that
-// `mv zazade.bak zazade.dat` brings back what `mv ZAZADE.BAK ZAZADE.DAT` would.
-TEST_F(Backup, BesideTheFileALinkNamesAndInItsCase) {
+// Beside the file a link names, and named in the case of the name in the game folder,
+// whatever the file it names is called: `mv ZAZADE.BAK ZAZADE.DAT` is the undo beside
+// `ln -s real.dat ZAZADE.DAT`, and `mv zazade.bak zazade.dat` beside a zazade.dat.
+TEST_F(Backup, BesideTheFileALinkNamesAndInTheCaseOfTheLink) {
   ASSERT_EQ(::mkdir("real", 0755), 0);
   const struct {
-    const char* file;
+    const char* link;
+    const char* target;
     const char* backup;
     const char* other;  // an earlier backup under another case, which stays
   } cases[] = {
-      {"ZAZADE.DAT", "ZAZADE.BAK", "zazade.bak"},
-      {"zazade.dat", "zazade.bak", "ZAZADE.BAK"},
-      {"Zazade.Dat", "Zazade.Bak", "ZAZADE.BAK"},
+      {"ZAZADE.DAT", "real.dat", "ZAZADE.BAK", "zazade.bak"},
+      {"zazade.dat", "Real.Dat", "zazade.bak", "ZAZADE.BAK"},
+      {"ZAZADE.DAT", "real/zazade.dat", "real/ZAZADE.BAK", "real/zazade.bak"},
+      {"Zazade.Dat", "real/ZAZADE.DAT", "real/Zazade.Bak", "real/ZAZADE.BAK"},
   };
   for (const auto& c : cases) {
     ::unlink("ZAZADE.DAT");
-    dir.write(std::string("real/") + c.file, kOld);
-    dir.write(std::string("real/") + c.other, "an earlier backup");
-    ASSERT_EQ(::symlink((std::string("real/") + c.file).c_str(), "ZAZADE.DAT"), 0);
+    dir.write(c.target, kOld);
+    dir.write(c.other, "an earlier backup");
+    ASSERT_EQ(::symlink(c.target, c.link), 0);
     FailingFileSystem fs;
-    EXPECT_EQ(SafeWriter::backupPathOf(fs, "ZAZADE.DAT", "ZAZADE.BAK"),
-              std::string("real/") + c.backup);
-    EXPECT_EQ(replaceKeepingTheOld(fs), "") << c.file;
-    EXPECT_EQ(dir.read(std::string("real/") + c.file), kNew) << c.file;
-    EXPECT_EQ(dir.read(std::string("real/") + c.backup), kOld) << c.file;
-    EXPECT_EQ(dir.read(std::string("real/") + c.other), "an earlier backup") << c.file;
-    EXPECT_FALSE(dir.exists("ZAZADE.BAK")) << c.file;
-    for (const char* name : {c.file, c.backup, c.other})
-      ::unlink((std::string("real/") + name).c_str());
+    EXPECT_EQ(SafeWriter::backupPathOf(fs, "ZAZADE.DAT", "ZAZADE.BAK"), c.backup) << c.target;
+    EXPECT_EQ(replaceKeepingTheOld(fs), "") << c.target;
+    EXPECT_EQ(dir.read(c.target), kNew) << c.target;
+    EXPECT_EQ(dir.read(c.backup), kOld) << c.target;
+    EXPECT_EQ(dir.read(c.other), "an earlier backup") << c.target;
+    for (const char* name : {c.link, c.target, c.backup, c.other}) ::unlink(name);
   }
+}
+
+// A backup that is the old file already (an interrupted replacement left both names on
+// it) stays so; no temporary name is left behind.
+TEST_F(Backup, ABackupThatIsTheOldFileAlreadyStaysSo) {
+  ASSERT_EQ(::link("ZAZADE.DAT", "ZAZADE.BAK"), 0);
+  const ino_t old = inodeOf("ZAZADE.DAT");
+  FailingFileSystem fs;
+  EXPECT_EQ(replaceKeepingTheOld(fs), "");
+  EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew);
+  EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld);
+  EXPECT_EQ(inodeOf("ZAZADE.BAK"), old);
+  EXPECT_EQ(dir.fileCount(), 2);
 }
 
 // A new version that is the version read, while the file is still that version,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "base/fatal_error.h"
@@ -42,6 +43,7 @@ std::string modeText(mode_t mode) {
 // The file a new version of `name` replaces, after its links, and the mode the new
 // version gets; throws the refusal for a file that cannot be replaced.
 struct Target {
+  std::string found;  // the name in the folder, as findFileName found it
   std::string path;
   bool exists = false;
   mode_t mode = 0;
@@ -51,7 +53,8 @@ struct Target {
 
 Target targetOf(FileSystem& fs, const std::string& name) {
   Target target;
-  target.path = findFileName(fs, name);
+  target.found = findFileName(fs, name);
+  target.path = target.found;
   if (!followLinks(fs, target.path)) {
     throw fileError(errno, FileAction::kOpenForWriting, name);
   }
@@ -79,9 +82,35 @@ std::string temporaryPattern(const std::string& target) {
   return inFolder(folderOf(target), "." + lastPart(target) + ".XXXXXX");
 }
 
-// The backup of the file `target` (after its links): beside it, in its case.
-std::string backupBeside(const std::string& target, const std::string& backupName) {
-  return inFolder(folderOf(target), inCaseOf(backupName, lastPart(target)));
+// The backup of the file `target` (after its links) that the game folder names
+// `found`: beside the target, in the case of the name in the folder.
+std::string backupBeside(const std::string& target, const std::string& found,
+                         const std::string& backupName) {
+  return inFolder(folderOf(target), inCaseOf(backupName, lastPart(found)));
+}
+
+// A name for a temporary file beside `path`, as isTemporaryFileOf knows them: a full
+// stop, the file's name, a full stop and six letters or digits.
+std::string temporaryName(const std::string& path) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string name = "." + lastPart(path) + ".";
+  for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+  return inFolder(folderOf(path), name);
+}
+
+// Tries `make` under new temporary names beside `path` until one is free: the name
+// made, or the empty text with `error` set.
+template <typename Make>
+std::string underATemporaryName(const std::string& path, Make make, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = temporaryName(path);
+    if (make(name)) return name;
+    if (errno != EEXIST) break;
+  }
+  error = errno;
+  return {};
 }
 
 }  // namespace
@@ -96,6 +125,7 @@ SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
     : fs_(fs), name_(name), temp_{fs, {}, {}} {
   const Target target = targetOf(fs, name);
   target_ = target.path;
+  nameInFolder_ = target.found;
   targetExists_ = target.exists;
   // The name is made before the file, so that nothing can fail between the file's
   // making and its owner knowing it.
@@ -161,18 +191,31 @@ bool SafeWriter::sameAsRead() const {
   return fs_.lstat(target_.c_str(), &info) == 0 && FileIdentity::of(info) == asRead_->identity;
 }
 
-bool SafeWriter::commit() {
-  if (!temp_.file) throw std::logic_error("SafeWriter: " + name_ + " committed twice");
+bool SafeWriter::prepare() {
+  if (stage_ != Stage::kWriting) {
+    throw std::logic_error("SafeWriter: " + name_ + " committed twice");
+  }
   if (sameAsRead()) {
     temp_.discard();  // the file stays as it stands, and so does its backup
+    stage_ = Stage::kDone;
     return false;
   }
   endDeferral();
   if (fs_.fsync(temp_.file.get()) != 0) fail(errno, false);
   if (!temp_.file.close()) fail(errno, false);
   if (!backupName_.empty() && targetExists_) makeBackup();
+  stage_ = Stage::kPrepared;
+  return true;
+}
+
+void SafeWriter::putInPlace() {
+  if (stage_ != Stage::kPrepared) {
+    throw std::logic_error("SafeWriter: " + name_ + " put in place unprepared");
+  }
+  stage_ = Stage::kDone;
   if (fs_.rename(temp_.path.c_str(), target_.c_str()) != 0) fail(errno, false);
   temp_.path.clear();  // in place: nothing to remove any more
+  replaced_ = true;
 
   // Make the rename itself durable. The new file is in place by now.
   FileDescriptor folder(fs_,
@@ -182,10 +225,13 @@ bool SafeWriter::commit() {
     const int error = errno;
     folder.reset();
     if (synced != 0 && error == EIO) {
-      throw fileError(error, FileAction::kWrite, name_);
+      std::string what =
+          std::string(std::strerror(error)) + ": " + lastPart(nameInFolder_) + " was replaced";
+      if (!backupMade_.empty()) what += " (" + lastPart(backupMade_) + " holds the file as it was)";
+      throw fileError(error, FileAction::kWrite, name_)
+          .withDetail(what + ", but the folder could not be flushed to disk");
     }
   }
-  return true;
 }
 
 namespace {
@@ -202,46 +248,49 @@ bool noHardLinks(int error) {
 // The backup under a temporary name first, then renamed over the earlier one: a
 // second name for the old file, or a copy of it, flushed before the rename.
 void SafeWriter::makeBackup() {
-  const std::string backup = backupBeside(target_, backupName_);
-  TemporaryFile kept{fs_, temporaryPattern(backup), {}};
-  {
-    const FileDescriptor made(fs_, fs_.mkostemp(kept.path.data(), O_CLOEXEC));
-    if (!made) {
-      kept.path.clear();
-      failBackup(errno, backup);
-    }
+  const std::string backup = backupBeside(target_, nameInFolder_, backupName_);
+  // Both names already on the old file (an earlier replacement was interrupted between
+  // its backup and its rename): the backup holds it.
+  struct stat old;
+  struct stat kept;
+  if (fs_.lstat(target_.c_str(), &old) == 0 && fs_.lstat(backup.c_str(), &kept) == 0 &&
+      old.st_dev == kept.st_dev && old.st_ino == kept.st_ino) {
+    backupMade_ = backup;
+    return;
   }
-  // The name is free once more; the old file takes it as its second name.
-  fs_.unlink(kept.path.c_str());
-  if (fs_.link(target_.c_str(), kept.path.c_str()) != 0) {
-    const int error = errno;
-    if (!noHardLinks(error)) {
-      kept.path.clear();
+  TemporaryFile copy{fs_, {}, {}};
+  int error = 0;
+  copy.path = underATemporaryName(
+      backup, [&](const std::string& name) { return fs_.link(target_.c_str(), name.c_str()) == 0; },
+      error);
+  if (copy.path.empty()) {
+    if (!noHardLinks(error)) failBackup(error, backup);
+    copy.path = underATemporaryName(
+        backup,
+        [&](const std::string& name) {
+          copy.file = FileDescriptor(
+              fs_, fs_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+          return static_cast<bool>(copy.file);
+        },
+        error);
+    if (copy.path.empty()) failBackup(error, backup);
+    if (!copyInto(copy.file.get(), error)) {
+      copy.discard();
       failBackup(error, backup);
     }
-    kept.file = FileDescriptor(
-        fs_, fs_.open(kept.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!kept.file) {
-      kept.path.clear();
-      failBackup(errno, backup);
-    }
-    int copyError = 0;
-    if (!copyInto(kept.file.get(), copyError)) {
-      kept.discard();
-      failBackup(copyError, backup);
-    }
-    if (!kept.file.close()) {
-      const int closeError = errno;
-      kept.discard();
-      failBackup(closeError, backup);
+    if (!copy.file.close()) {
+      error = errno;
+      copy.discard();
+      failBackup(error, backup);
     }
   }
-  if (fs_.rename(kept.path.c_str(), backup.c_str()) != 0) {
-    const int error = errno;
-    kept.discard();
+  if (fs_.rename(copy.path.c_str(), backup.c_str()) != 0) {
+    error = errno;
+    copy.discard();
     failBackup(error, backup);
   }
-  kept.path.clear();  // in place
+  copy.path.clear();  // in place
+  backupMade_ = backup;
 }
 
 // The old file's bytes and mode into `fd`, flushed; false with `error` on failure.
@@ -299,9 +348,10 @@ void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name,
 
 std::string SafeWriter::backupPathOf(FileSystem& fs, const std::string& name,
                                      const std::string& backupName) {
-  std::string target = findFileName(fs, name);
+  const std::string found = findFileName(fs, name);
+  std::string target = found;
   if (!followLinks(fs, target)) throw fileError(errno, FileAction::kOpenForWriting, name);
-  return backupBeside(target, backupName);
+  return backupBeside(target, found, backupName);
 }
 
 }  // namespace vrxu

@@ -38,17 +38,28 @@ class SafeWriter final : public ByteSink {
   // that are the same as the old ones are not even written until they differ.
   void unlessSameAs(const FileBytes& asRead) { asRead_ = &asRead; }
   // At commit, before the new version replaces the old file, the old file is kept as
-  // `backupName` in the same folder, named in the case of the file it keeps (the
-  // backup of zazade.dat is zazade.bak), replacing an earlier backup: a second name for
-  // it where the file system allows, else a copy. The backup is made whole or not at
-  // all, so an interruption leaves the earlier backup or the new one; a failure to make
-  // it stops the commit before anything is replaced, naming the backup. Nothing is
-  // kept when there is no old file.
+  // `backupName` beside the file it keeps (after its links), named in the case of the
+  // name in the game folder (the backup of zazade.dat is zazade.bak, and so is that of
+  // a link zazade.dat to real.dat), replacing an earlier backup: a second name for it
+  // where the file system allows, else a copy. The backup is made whole or not at all,
+  // so an interruption leaves the earlier backup or the new one; a failure to make it
+  // stops the commit before anything is replaced, naming the backup. Nothing is kept
+  // when there is no old file.
   void keepOldAs(std::string backupName) { backupName_ = std::move(backupName); }
   // Flushes the new version to disk and renames it over the old file, then flushes
   // the folder. A failure before the rename leaves the old file. Returns whether the
   // file was replaced (false: the same bytes as the version read, see unlessSameAs).
-  bool commit();
+  bool commit() { return prepare() && (putInPlace(), true); }
+  // The same in two steps, for a caller that replaces two files: prepare() does all
+  // that can fail before the old file is touched (the new version flushed to disk and
+  // closed, the backup made) and returns whether there is a new version to put in
+  // place; putInPlace() renames it over the old file and flushes the folder. A failure
+  // to flush the folder after the rename says that the file was replaced.
+  bool prepare();
+  void putInPlace();
+  // Whether the new version has taken the old file's place (also when flushing the
+  // folder failed after that).
+  bool replaced() const { return replaced_; }
 
   // Whether `name` could be replaced now, without replacing it: the refusals of the
   // constructor, and a temporary file made and removed again in the folder. Throws the
@@ -73,6 +84,7 @@ class SafeWriter final : public ByteSink {
     void discard() noexcept;
   };
 
+  enum class Stage { kWriting, kPrepared, kDone };
   [[noreturn]] void fail(int error, bool opening);
   [[noreturn]] void failBackup(int error, const std::string& backup);
   void writeOut(const char* bytes, std::size_t size);
@@ -82,9 +94,13 @@ class SafeWriter final : public ByteSink {
   bool copyInto(int fd, int& error);
 
   FileSystem& fs_;
-  std::string name_;    // as the program gave it, for messages
-  std::string target_;  // the file that the new version replaces
+  std::string name_;          // as the program gave it, for messages
+  std::string target_;        // the file that the new version replaces
+  std::string nameInFolder_;  // the name it is found under, whose case its backup takes
   bool targetExists_ = false;
+  Stage stage_ = Stage::kWriting;
+  std::string backupMade_;  // where the backup was made, if one was
+  bool replaced_ = false;
   std::string backupName_;  // empty: no backup
   const FileBytes* asRead_ = nullptr;
   std::size_t written_ = 0;  // bytes given to write so far

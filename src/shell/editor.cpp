@@ -5,25 +5,15 @@
 #include "base/fatal_error.h"
 #include "console/colours.h"
 #include "console/fatal_report.h"
-#include "puzzles/game_files.h"
+#include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
 #include "records/file_lock.h"
-#include "records/safe_writer.h"
 #include "shell/main_menu.h"
 #include "shell/session.h"
 
 namespace vrxu {
 
-FileLock takeGameFolder(FileSystem& fs) { return FileLock(fs, kPuzzleFile); }
-
 namespace {
-
-// The temporary files that an editor killed while it replaced a file left behind. No
-// other editor can be replacing them while this one holds the game folder.
-void removeWhatAKilledEditorLeft(FileSystem& fs) {
-  for (const char* name : {kGameStateFile, kPuzzleFile}) removeLeftoverTemporaryFiles(fs, name);
-  removeLeftoverTemporaryFiles(fs, SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup));
-}
 
 std::string runSession(Console& console, FileSystem& fs) {
   console.setDisplayMode();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "records/file_lock.h"
 #include "records/file_system.h"
 
 namespace vrxu {
@@ -18,12 +17,6 @@ struct EditorEnd {
   std::string program;    // the main game program to start; empty: start nothing
   std::string errorLine;  // for standard error once the terminal is given back
 };
-
-// One editor per game folder, for its whole life: two would each write back the game
-// state they read at their start over the other's. Taken before the terminal is set
-// up, so that a second editor says why before it draws anything; given up before the
-// main game program starts. Throws FolderInUse when another editor holds the folder.
-FileLock takeGameFolder(FileSystem& fs);
 
 // Runs the editor to its end, with the game folder taken. The last screen (the exit's
 // cleared screen, or the report) has been drawn on return. A signal noted during the

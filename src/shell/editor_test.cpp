@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "puzzles/game_folder.h"
 #include "records/file_lock.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/frame_text.h"

@@ -28,6 +28,7 @@
 #include "inspect/import.h"
 #include "inspect/list.h"
 #include "inspect/statuses.h"
+#include "puzzles/game_folder.h"
 #include "records/file_lock.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
@@ -109,8 +110,22 @@ std::optional<std::string> readTable(const std::string& name, std::string& why) 
 // A batch option, to its status. What it writes is written out and checked: output
 // that cannot be written is a failure (a closed pipe ends the program quietly, as
 // SIGPIPE does by default).
+// What a killed editor or import left in the game folder, removed where no one holds
+// the folder now; nothing is said when it cannot be (the next start tries again).
+void tidyTheGameFolder(vrxu::FileSystem& fs) {
+  try {
+    const vrxu::FileLock folder = vrxu::takeGameFolder(fs);
+    vrxu::removeWhatAKilledEditorLeft(fs);
+  } catch (const vrxu::FolderInUse&) {
+  } catch (const vrxu::FatalError&) {
+  }
+}
+
 int runBatch(const vrxu::Options& options) {
   vrxu::SystemFileSystem fs;
+  if (options.action == vrxu::Action::kCheck || options.action == vrxu::Action::kList) {
+    tidyTheGameFolder(fs);
+  }
   vrxu::StdioBuffer outBuffer(stdout);
   vrxu::StdioBuffer errBuffer(stderr);
   std::ostream out(&outBuffer);
@@ -202,8 +217,10 @@ int main(int argc, char** argv) {
   std::string program;
   std::optional<int> status;
   try {
-    // The game folder first, for the editor's whole life: a second editor says why
-    // before it draws anything. It is given up before the main game program starts.
+    // The game folder first, for the editor's whole life: two editors would each write
+    // back the game state they read at their start over the other's, and a second one
+    // says why before it draws anything. It is given up before the main game program
+    // starts.
     const vrxu::FileLock folder = vrxu::takeGameFolder(fs);
     status = editInTheTerminal(fs, program);
   } catch (const vrxu::FolderInUse& e) {

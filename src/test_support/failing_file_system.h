@@ -1,12 +1,14 @@
 // FailingFileSystem: the real file system, except that one chosen call fails with a
-// chosen errno (the nth call of that operation), that writes store fewer bytes, or
-// that something happens (a signal arrives) just before a chosen call.
+// chosen errno (the nth call of that operation, or the nth call of any), that writes
+// store fewer bytes, or that something happens (a signal arrives) just before a chosen
+// call. It notes where each rename put a file.
 #pragma once
 
 #include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "test_support/forwarding_file_system.h"
 
@@ -30,6 +32,11 @@ class FailingFileSystem final : public ForwardingFileSystem {
 
   // The nth call (1 = the next one) of `op` fails with `error`.
   void failCall(Op op, int error, int nth = 1) { failures_[op] = {nth, error}; }
+  // The nth call of any of the operations above fails with `error`; whether it has.
+  void failAnyCall(int error, int nth) { anyFailure_ = {nth, error}; }
+  bool failedAnyCall() const { return anyFailure_.nth == 0; }
+  // Where the renames that succeeded put their files, in order.
+  const std::vector<std::string>& renamedTo() const { return renamed_; }
   // `action` runs just before the nth call of `op`, which then goes ahead.
   void beforeCall(Op op, std::function<void()> action, int nth = 1) {
     actions_[op] = {nth, std::move(action)};
@@ -69,7 +76,10 @@ class FailingFileSystem final : public ForwardingFileSystem {
     return shouldFail(Op::kFchmod) ? -1 : ForwardingFileSystem::fchmod(fd, mode);
   }
   int rename(const char* from, const char* to) override {
-    return shouldFail(Op::kRename) ? -1 : ForwardingFileSystem::rename(from, to);
+    if (shouldFail(Op::kRename)) return -1;
+    const int renamed = ForwardingFileSystem::rename(from, to);
+    if (renamed == 0) renamed_.push_back(to);
+    return renamed;
   }
   int link(const char* from, const char* to) override {
     return shouldFail(Op::kLink) ? -1 : ForwardingFileSystem::link(from, to);
@@ -92,6 +102,10 @@ class FailingFileSystem final : public ForwardingFileSystem {
       actions_.erase(action);
       run();
     }
+    if (anyFailure_.nth > 0 && --anyFailure_.nth == 0) {
+      failedErrno_ = errno = anyFailure_.error;
+      return true;
+    }
     auto it = failures_.find(op);
     if (it == failures_.end() || --it->second.nth > 0) return false;
     failedErrno_ = errno = it->second.error;
@@ -106,6 +120,8 @@ class FailingFileSystem final : public ForwardingFileSystem {
 
   std::map<Op, Action> actions_;
   std::map<Op, Failure> failures_;
+  Failure anyFailure_{-1, 0};
+  std::vector<std::string> renamed_;
   std::map<Op, int> calls_;
   size_t writeLimit_ = static_cast<size_t>(-1);
   int failedErrno_ = 0;

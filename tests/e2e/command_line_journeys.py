@@ -134,6 +134,25 @@ class CommandLine(Journey):
             self.assertIn(b"vrxu --check", result.stderr)
             self.assertEqual(self.snapshot(), before)
 
+    def test_what_a_killed_editor_left_is_removed_at_every_start(self):
+        leftovers = [".ZAZADE.DAT.a1B2c3", ".ZAZADE.BAK.Zz9yY8", ".USED.DAT.000000"]
+        self.write("table.txt", b"1\t\t\t\t\t\n")
+        for arguments in (["--check"], ["--list"], ["--import", "table.txt", "--dry-run"]):
+            for name in leftovers:
+                self.write(name, b"half a file")
+            self.run_option(*arguments)
+            self.assertEqual([n for n in leftovers if os.path.exists(self.path(n))], [],
+                             arguments)
+        # Not while an editor works in the folder: those may be its own.
+        t = self.start()
+        t.wait_for(is_menu, "the main menu")
+        for name in leftovers:
+            self.write(name, b"half a file")
+        self.run_option("--check")
+        self.assertTrue(all(os.path.exists(self.path(n)) for n in leftovers))
+        t.keys("x")
+        self.assertEqual(t.exit_status(), 0)
+
     def test_killed_while_importing(self):
         slots = 16383
         old = b"".join(record(number=n) for n in range(1, slots + 1))
