@@ -37,8 +37,29 @@ void Console::setColours(int foreground, int background) {
   frame_.background = background;
 }
 
+void Console::forgetMarks(int firstRow, int lastRow) {
+  if (frame_.blockRow >= firstRow && frame_.blockRow <= lastRow) {
+    frame_.blockRow = frame_.blockColumn = 0;
+  }
+  if (frame_.answerRow >= firstRow && frame_.answerRow <= lastRow) {
+    frame_.answerRow = frame_.answerColumn = 0;
+  }
+}
+
+void Console::scrollMarks() {
+  const auto scroll = [this](int& row, int& column) {
+    if (row > top_ && row <= bottom_) {
+      --row;  // a mark moves up with its row
+    } else if (row == top_) {
+      row = column = 0;
+    }
+  };
+  scroll(frame_.blockRow, frame_.blockColumn);
+  scroll(frame_.answerRow, frame_.answerColumn);
+}
+
 void Console::clearRows(int first, int last) {
-  if (frame_.blockRow >= first && frame_.blockRow <= last) frame_.blockRow = frame_.blockColumn = 0;
+  forgetMarks(first, last);
   const bool wholeScreen = first == 1 && last == kRows;
   if (wholeScreen && blankWith_ == foreground_) return;
   for (int r = first; r <= last; ++r) {
@@ -104,11 +125,7 @@ int Console::cursorRow() const { return column_ == kAfterLastColumn ? rowAfterBr
 void Console::lineBreak() {
   if (row_ == bottom_ || row_ == kRows) {
     for (int r = top_; r < bottom_; ++r) frame_.cells[r - 1] = frame_.cells[r];
-    if (frame_.blockRow > top_ && frame_.blockRow <= bottom_) {
-      --frame_.blockRow;  // the block moves up with its row
-    } else if (frame_.blockRow == top_) {
-      frame_.blockRow = frame_.blockColumn = 0;
-    }
+    scrollMarks();
     clearRows(bottom_, bottom_);
   }
   row_ = rowAfterBreak();
@@ -119,6 +136,9 @@ void Console::put(std::uint8_t character) {
   if (column_ == kAfterLastColumn) lineBreak();
   if (row_ == frame_.blockRow && column_ == frame_.blockColumn) {
     frame_.blockRow = frame_.blockColumn = 0;  // written over
+  }
+  if (row_ == frame_.answerRow && column_ == frame_.answerColumn) {
+    frame_.answerRow = frame_.answerColumn = 0;
   }
   frame_.cells[row_ - 1][column_ - 1] = Cell{character, static_cast<std::uint8_t>(foreground_)};
   blankWith_ = -1;
@@ -206,6 +226,11 @@ void Console::writeBlock() {
   // row when the cursor waits in column 81.
   frame_.blockRow = row_;
   frame_.blockColumn = column_ - 1;
+}
+
+void Console::markAnswer() {
+  frame_.answerRow = cursorRow();
+  frame_.answerColumn = column_ == kAfterLastColumn ? 1 : column_;
 }
 
 void Console::writeNumber(float value) {

@@ -44,6 +44,9 @@ class Console {
   // The block that marks where typing goes, written at the cursor as one character; the
   // frame knows where it stands until something is written over it or cleared.
   void writeBlock();
+  // Notes the cursor's place as where the answer to the question just written goes; the
+  // frame knows it until something is written over it or cleared.
+  void markAnswer();
 
   std::string pollKey();    // never waits
   void discardTypeAhead();  // everything typed ahead is thrown away
@@ -70,6 +73,10 @@ class Console {
   int rowAfterBreak() const;
   void clearRows(int first, int last);
   void control(std::uint8_t code);
+  // The block and the answer's place: forgotten where rows are cleared or a character
+  // written over them, moved up where their row scrolls.
+  void forgetMarks(int firstRow, int lastRow);
+  void scrollMarks();
 
   Terminal& terminal_;
   Frame frame_;

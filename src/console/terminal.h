@@ -36,6 +36,10 @@ struct Frame {
   // none stands. Only it is the block: the same glyph in a stored text is a character.
   int blockRow = 0;
   int blockColumn = 0;
+  // Where the answer to a question on the screen goes, right after it (a question
+  // without a block); 0: none. A terminal that cannot hide its cursor puts it there.
+  int answerRow = 0;
+  int answerColumn = 0;
 };
 
 class Terminal {

@@ -13,7 +13,9 @@ bool askYesNo(Console& console, int row, int column, std::string_view question, 
     console.writeBlock();
     console.writeLine("");
   } else {
-    console.writeLine(question);
+    console.writeText(question);
+    console.markAnswer();
+    console.writeLine("");
   }
   return waitForYesNo(console);
 }

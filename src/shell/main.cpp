@@ -78,32 +78,49 @@ vrxu::Charset terminalCharset() {
                                                          : vrxu::Charset::kLocale;
 }
 
+// The largest table that can be sound: 16,383 rows of the longest fields (nine
+// characters of three bytes a line, forty a text, all in quotes) take under 6 MiB;
+// the rest is room for comments and blank lines.
+constexpr std::size_t kLargestTable = std::size_t{16} << 20;
+
 // The bytes of the table to import: the file, or standard input for "-". Nothing, with
-// `why`, when it cannot be read.
-std::optional<std::string> readTable(const std::string& name, std::string& why) {
+// `why` and its status, when it cannot be read, or is larger than any sound table.
+std::optional<std::string> readTable(const std::string& name, std::string& why, int& status) {
   const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  status = vrxu::kStatusUnreadable;
   if (fd < 0) {
     why = std::strerror(errno);
     return std::nullopt;
   }
+  const auto tooLarge = [&] {
+    why = "larger than 16 MiB, more than any table of 16,383 puzzles holds";
+    status = vrxu::kStatusFindings;
+  };
   std::string bytes;
   struct stat info;
+  bool read = true;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (static_cast<std::size_t>(info.st_size) > kLargestTable) {
+      tooLarge();
+      read = false;
+    } else {
+      bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
   }
   char buffer[64 * 1024];
-  for (;;) {
+  while (read) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      why = std::strerror(errno);
-      if (fd != STDIN_FILENO) ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
+    if (got < 0) why = std::strerror(errno);
+    if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > kLargestTable) {  // standard input, a device, a pipe: up to there
+      tooLarge();
+      break;
+    }
   }
   if (fd != STDIN_FILENO) ::close(fd);
+  if (!why.empty()) return std::nullopt;
   return bytes;
 }
 
@@ -147,10 +164,11 @@ int runBatch(const vrxu::Options& options) {
         break;
       case vrxu::Action::kImport: {
         std::string why;
-        const std::optional<std::string> table = readTable(options.importFile, why);
+        int unreadable = 0;
+        const std::optional<std::string> table = readTable(options.importFile, why, unreadable);
         if (!table) {
           std::fprintf(stderr, "vrxu: %s: %s\n", options.importFile.c_str(), why.c_str());
-          return vrxu::kStatusUnreadable;
+          return unreadable;
         }
         vrxu::ImportRequest request;
         request.table = *table;

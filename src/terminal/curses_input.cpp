@@ -104,8 +104,9 @@ void defineCommonSequences(KeyCodeTable& keys) {
 }  // namespace
 
 Input CursesInput::read(int timeoutMs) {
-  wtimeout(stdscr, timeoutMs);
-  const int got = wgetch(stdscr);
+  if (pad_ == nullptr) return {};
+  wtimeout(pad_, timeoutMs);
+  const int got = wgetch(pad_);
   if (got == ERR) return {};
   if (got >= KEY_MIN) return Input::keyCode(got);
   if (got < 0x80) return Input::character(got);
@@ -119,6 +120,11 @@ void CursesInput::unread(const Input& input) {
 }
 
 void CursesInput::learnTheKeys() {
+  // Keys are read from a pad: reading from a window would first refresh it, and the
+  // very first refresh would paint the whole terminal before the editor drew a frame.
+  pad_ = newpad(1, 1);
+  if (pad_ == nullptr) throw std::runtime_error("cannot read keys: ncurses has no memory");
+  keypad(pad_, TRUE);
   // Esc has no job of its own in the editor, so the rest of a sequence may take as long
   // as over a slow connection (vim waits as long); ESCDELAY, where set, decides.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(100);

@@ -6,6 +6,8 @@
 // it reads must have been set up (newterm) before, and is the session's.
 #pragma once
 
+#include <curses.h>
+
 #include "terminal/key_decoder.h"
 
 namespace vrxu {
@@ -43,6 +45,9 @@ class CursesInput final : public InputReader {
  private:
   bool utf8_;
   KeyCodeTable keys_;
+  // The pad keys are read through, made at the first read; it belongs to the session's
+  // screen, which frees it.
+  WINDOW* pad_ = nullptr;
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
 };

@@ -103,8 +103,10 @@ struct CursesTerminal::State {
   bool savedModes = false;
   bool cursorHidden = true;  // whether the terminal could hide its cursor
   std::string afterLeaving;  // sent once the terminal is given back (see restore)
-  std::string pasteOn;       // what marks pastes, and what stops it; empty: none
+  std::string pasteOn;       // what marks pastes, and what stops it
   std::string pasteOff;
+  std::string plainAttributes;  // what returns the terminal to plain attributes and colours
+  bool drawnOnce = false;
   termios modes{};  // the terminal's modes before the editor changed them
   TerminalTraits traits;
   std::optional<CursesInput> input;
@@ -133,12 +135,31 @@ struct CursesTerminal::State {
   }
 
   void suspend() {
-    if (!pasteOff.empty()) sendNow(pasteOff);
+    sendNow(pasteOff);
     endwin();
     signals::stopUntilContinued();
-    if (!pasteOn.empty()) sendNow(pasteOn);
-    clearok(curscr, TRUE);
+    sendNow(pasteOn);
+    repaintWhole();
     draw(last);
+  }
+
+  // The next update repaints the whole terminal. Output of another program may have
+  // left it in attributes of its own (a colour, where the editor sets none): they are
+  // reset first, so that the repaint starts from what ncurses takes the terminal for.
+  void repaintWhole() {
+    if (drawnOnce) {  // before the first frame, ncurses has just set plain attributes
+      vidattr(A_NORMAL);
+      putp(plainAttributes.c_str());
+    }
+    clearok(curscr, TRUE);
+  }
+
+  // A terminal that no longer takes what is written to it (it went away, or fails
+  // with an I/O error) is as good as hung up: the editor ends, nothing waits on it.
+  static void requireWritable() {
+    if (::write(STDOUT_FILENO, "", 0) < 0 && errno != EINTR && errno != EAGAIN) {
+      throw SignalExit{SIGHUP};
+    }
   }
 
   // Sleeps until input or a signal arrives; input that has ended is a hang-up.
@@ -226,11 +247,13 @@ struct CursesTerminal::State {
     // After the program cleared the whole screen, the terminal is repainted entirely,
     // so that nothing another program wrote on it stays; otherwise only changes go out.
     if (frame.clears != clearsDrawn) {
-      clearok(curscr, TRUE);
+      repaintWhole();
       clearsDrawn = frame.clears;
     }
     wnoutrefresh(stdscr);
     doupdate();
+    drawnOnce = true;
+    requireWritable();
   }
 };
 
@@ -282,8 +305,7 @@ void CursesTerminal::State::setTheInputModes() {
   raw();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);  // keys are read through a pad of the input's, with its keypad
   // All eight bits of every byte typed come through as the terminal's modes allow; the
   // terminal's own meta mode (xterm's \E[?1034h) is left as it is, never turned on.
   cursorHidden = curs_set(0) != ERR;
@@ -312,6 +334,12 @@ void CursesTerminal::State::chooseTheColours() {
   traits.colours =
       chooseColourMode(colour, COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
   traits.defaultColours = colour && !capability("op").empty();
+  traits.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+  // Raw, for putp, which pads them as the terminal needs.
+  for (const char* name : {"sgr0", "op"}) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) plainAttributes += value;
+  }
 }
 
 void CursesTerminal::State::learnTheKeys() {
@@ -340,7 +368,7 @@ void CursesTerminal::State::restore() {
   signals::stopWaking();
   signals::clearTerminalRestore();
   if (active) {
-    if (!pasteOff.empty()) sendNow(pasteOff);
+    sendNow(pasteOff);
     endwin();
     if (!afterLeaving.empty()) sendNow(afterLeaving);
   }
@@ -423,7 +451,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
     // Ctrl+L repaints the whole terminal from the screen model, as terminal programs
     // do; the program then takes the key as it takes it anywhere else.
     if (key == "\x0c") {
-      clearok(curscr, TRUE);
+      s.repaintWhole();
       s.draw(frame);
     }
     // While the window is too small the screen shows only a notice: keys typed then

@@ -65,7 +65,8 @@ void glyphOf(std::uint8_t byte, const TerminalTraits& traits, DrawnCell& cell) {
 }  // namespace
 
 bool normalTextInPairZero(const TerminalTraits& traits) {
-  return emphasisOf(traits.colours, kNormalAttribute) == Emphasis::kPlain || !traits.defaultColours;
+  if (!traits.defaultColours) return true;  // no colours of the terminal's own to take
+  return emphasisOf(traits.colours, kNormalAttribute) == Emphasis::kPlain && traits.backColourErase;
 }
 
 short pairOf(int attribute, const TerminalTraits& traits) {
@@ -116,6 +117,7 @@ DrawnRow renderRow(const Frame& frame, int row, const TerminalTraits& traits) {
 
 std::pair<int, int> visibleCursorOf(const Frame& frame) {
   if (frame.blockRow != 0) return {frame.blockRow, frame.blockColumn};
+  if (frame.answerRow != 0) return {frame.answerRow, frame.answerColumn};
   return {frame.cursorRow, std::min(frame.cursorColumn, kColumns)};
 }
 

@@ -30,11 +30,13 @@ Frame menuPrompt() {
   return console.frame();
 }
 
-TerminalTraits traitsOf(ColourMode colours, bool utf8, bool defaultColours = true) {
+TerminalTraits traitsOf(ColourMode colours, bool utf8, bool defaultColours = true,
+                        bool backColourErase = true) {
   TerminalTraits traits;
   traits.colours = colours;
   traits.utf8 = utf8;
   traits.defaultColours = defaultColours;
+  traits.backColourErase = backColourErase;
   return traits;
 }
 
@@ -62,6 +64,13 @@ TEST(Renderer, EachTerminalGetsWhatItCanShow) {
        {U'\u2588', false, false, false, 13},
        {U'\u2588', false, false, false, 0},
        {U'\u2500', false, false, false, 0}},
+      {"256 colours without bce: normal text in a pair of its own, the terminal's own in pair 0",
+       traitsOf(ColourMode::k256, true, true, false),
+       {U'M', false, false, false, 13},
+       {U' ', false, false, false, 13},
+       {U'\u2588', false, false, false, 13},
+       {U'\u2588', false, false, false, 15},
+       {U'\u2500', false, false, false, 15}},
       {"8 colours: the bright ones bold, normal text in a pair of its own",
        traitsOf(ColourMode::kEight, true),
        {U'M', false, true, false, 13},
@@ -119,6 +128,13 @@ TEST(Renderer, OnlyTheBlanksThatEndAReverseRunStayPlain) {
 
 // Where the cursor cannot hide, it stands on the block, wherever the same glyph stands
 // in the data; with no block, at the model's cursor.
+void askQuestionOnly(Console& console) {
+  console.placeCursor(21, 25);
+  console.writeText("Add More Puzzles?  y/n");
+  console.markAnswer();
+  console.writeLine("");
+}
+
 TEST(Renderer, TheCursorStandsOnTheBlockTheScreenDrew) {
   Frame frame = menuPrompt();
   EXPECT_EQ(visibleCursorOf(frame), (std::pair{22, 47}));
@@ -133,6 +149,13 @@ TEST(Renderer, TheCursorStandsOnTheBlockTheScreenDrew) {
   console.placeCursor(7, 35);
   console.writeText(" ");  // the block written over: gone
   EXPECT_EQ(console.frame().blockRow, 0);
+  // A question without a block: where its answer goes, right after it, until it is
+  // blanked.
+  askQuestionOnly(console);
+  EXPECT_EQ(visibleCursorOf(console.frame()), (std::pair{21, 47}));
+  console.placeCursor(21, 20);
+  console.writeLine(std::string(58, ' '));
+  EXPECT_EQ(console.frame().answerRow, 0);
 }
 
 TEST(Renderer, RowsNeeded) {

@@ -153,6 +153,16 @@ class CommandLine(Journey):
         t.keys("x")
         self.assertEqual(t.exit_status(), 0)
 
+    def test_an_endless_table_is_refused_at_the_size_of_the_largest_sound_one(self):
+        before = self.snapshot()
+        started = time.monotonic()
+        result = self.run_option("--import", "/dev/zero")
+        self.assertLess(time.monotonic() - started, 10)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, b"vrxu: /dev/zero: larger than 16 MiB, more than any "
+                                        b"table of 16,383 puzzles holds\n")
+        self.assertEqual(self.snapshot(), before)
+
     def test_killed_while_importing(self):
         slots = 16383
         old = b"".join(record(number=n) for n in range(1, slots + 1))

@@ -19,11 +19,13 @@ import unittest
 
 # The programs under test and the folder of the tmux servers' sockets, set by
 # configure() before any journey starts.
-ARGS = types.SimpleNamespace(vrxu=None, keyprobe=None, demo=None, sockets=None)
+ARGS = types.SimpleNamespace(vrxu=None, keyprobe=None, demo=None, sockets=None,
+                             failing_writes=None)
 
 
-def configure(vrxu, keyprobe, demo, sockets):
-    ARGS.vrxu, ARGS.keyprobe, ARGS.demo = (os.path.abspath(p) for p in (vrxu, keyprobe, demo))
+def configure(vrxu, keyprobe, demo, sockets, failing_writes):
+    ARGS.vrxu, ARGS.keyprobe, ARGS.demo, ARGS.failing_writes = (
+        os.path.abspath(p) for p in (vrxu, keyprobe, demo, failing_writes))
     ARGS.sockets = sockets
 
 
@@ -276,6 +278,14 @@ class Terminal:
                     pass
             time.sleep(0.02)
         raise AssertionError("the editor is not running")
+
+    def cursor_place(self):
+        """Where the terminal's cursor stands: row and column, from 1."""
+        x, y = self.tmux("display", "-p", "#{cursor_x},#{cursor_y}").strip().split(",")
+        return int(y) + 1, int(x) + 1
+
+    def tty(self):
+        return self.tmux("display", "-p", "#{pane_tty}").strip()
 
     def cursor_shown(self):
         return self.tmux("display", "-p", "#{cursor_flag}").strip() == "1"

@@ -41,6 +41,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--vrxu", required=True)
     parser.add_argument("--keyprobe", required=True)
+    parser.add_argument("--failing-writes", required=True,
+                        help="a library that makes writes to the terminal fail on request")
     parser.add_argument("--demo", required=True)
     parser.add_argument("names", nargs="*", help="journeys to run (all when none is given)")
     args = parser.parse_args()
@@ -49,7 +51,7 @@ def main():
         return 1
     sockets = tempfile.mkdtemp(prefix="vrxu-tmux-")
     try:
-        harness.configure(args.vrxu, args.keyprobe, args.demo, sockets)
+        harness.configure(args.vrxu, args.keyprobe, args.demo, sockets, args.failing_writes)
         result = unittest.TextTestRunner(verbosity=2).run(journeys(args.names))
     finally:
         shutil.rmtree(sockets, ignore_errors=True)

@@ -2,6 +2,7 @@
 colours given back, and the surroundings the editor starts in."""
 
 import os
+import sys
 import shutil
 import signal
 import subprocess
@@ -212,6 +213,30 @@ class TrustedScreen(Journey):
                 self.assertEqual(cursor(), ["6", "36"])
                 t.keys("Enter", "Enter", "Enter", "Enter", "Enter")
                 t.wait_text("Add More Puzzles?  y/n")
+                # A question without a block: right after it, where the answer goes.
+                self.assertEqual(t.cursor_place(), (21, 47))
+                t.keys("n")
+                t.wait_for(is_menu, "the menu after the run")
+                t.keys("c")
+                t.wait_text("Erase all user puzzles?  y/n")
+                self.assertEqual(t.cursor_place(), (10, 53))
+                t.keys("n")
+                t.wait_for(is_menu, "the menu")
+                t.close()
+
+    def test_a_repaint_starts_from_plain_attributes_whatever_another_program_set(self):
+        for name, env in (("vt100", {"TERM": "vt100"}), ("vt220", {"TERM": "vt220"}),
+                          ("NO_COLOR", {"NO_COLOR": "1"})):
+            with self.subTest(name):
+                t = self.game_on(env, record(number=1))
+                with open(t.tty(), "w") as f:
+                    f.write("\x1b[31mBroadcast message from root")  # and red it stays
+                t.wait_text("Broadcast message")
+                t.keys("C-l")
+                screen = t.wait_for(lambda s: s.find("Broadcast") is None and is_menu(s),
+                                    "the menu repainted")
+                for row, column in ((2, 33), (7, 25), (22, 30)):
+                    self.assertIn(screen.cell(row, column)[1], (None, 39), (name, row, column))
                 t.close()
 
 
@@ -364,6 +389,38 @@ class TerminalsOfToday(Journey):
             os.close(editor.fd)
             ended = os.WEXITSTATUS(status) if os.WIFEXITED(status) else -os.WTERMSIG(status)
             self.assertEqual(ended, 129, "attempt %d, %d hang-ups" % (attempt, sent))
+
+    def test_a_terminal_that_fails_to_be_written_is_a_hang_up(self):
+        # Writes to the terminal fail with an I/O error (the library loaded into the
+        # editor makes them so once the file exists), as when the terminal goes away.
+        trigger = self.path("fail-now")
+        t = self.game(2, record(number=1), record(number=2),
+                      env={"LD_PRELOAD": ARGS.failing_writes, "VRXU_FAIL_WRITES": trigger})
+        t.keys("a")
+        t.wait_for(lambda s: s.is_block(7, 35), "the clue field")
+        self.type_fields(t, "kept", "ab", None, None)
+        t.literal("yes")
+        t.wait_for(lambda s: s.is_block(18, 38), "the response typed")
+        open(trigger, "w").close()
+        t.keys("Enter")  # the puzzle is saved; the question can no longer be drawn
+        self.assertEqual(t.exit_status(timeout=5), 129)
+        os.unlink(trigger)
+        self.assertEqual(self.read("ZAZADE.DAT"),
+                         record("   AB    ", clue="KEPT", response="YES", number=1) +
+                         record(number=2))
+
+    def test_the_first_frame_writes_each_cell_once(self):
+        sizes = {}
+        for term in ("tmux-256color", "screen", "ansi", "xterm-256color"):
+            editor = PtyEditor(self.folder, {"TERM": term})
+            sent = editor.read_until(b"Make Selection")
+            sent += editor.read_for(0.3)
+            editor.send(b"x")
+            editor.wait()
+            sizes[term] = len(sent)
+            # A cell of the 25 x 80 screen is one byte at least; written twice, over 4000.
+            self.assertLess(len(sent), 2 * 25 * 80 * 0.6, term)
+        print("\n  bytes of the first frame: %s" % sizes, file=sys.stderr)
 
     def test_outside_a_utf8_locale_no_8_bit_byte_is_sent(self):
         for term in ("ansi", "linux", "xterm-256color", "vt100"):
