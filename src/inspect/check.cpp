@@ -288,15 +288,16 @@ bool plainRecord(std::string_view bytes) {
 // The faults the parser found: what shifts the records (errors), and what the next run
 // drops or adds (warnings). Without a slot count, nothing is said of how the records
 // fit the slots.
-void findFaults(const PuzzleFile& file, bool slotCountKnown, Findings& findings) {
+void findFaults(const PuzzleFile& file, bool slotCountKnown, const std::string& backup,
+                Findings& findings) {
   for (const FileFault& fault : file.faults()) {
     const bool aboutTheSlots = fault.kind == FileFault::Kind::kBeyondSlotCount ||
                                fault.kind == FileFault::Kind::kMissingRecords;
     if (aboutTheSlots && !slotCountKnown) continue;
     if (fault.shifts()) {
-      findings.error(fault.line, faultFinding(fault, file.slots()));
+      findings.error(fault.line, faultFinding(fault, file.slots(), backup));
     } else {
-      findings.warning(fault.line, faultFinding(fault, file.slots()));
+      findings.warning(fault.line, faultFinding(fault, file.slots(), backup));
     }
   }
   if (const std::optional<FatalError>& failure = file.failure()) {
@@ -369,9 +370,10 @@ void explainRecords(const PuzzleFile& file, std::optional<SlotCount> slotCount,
   }
 }
 
-void checkPuzzles(FileBytes bytes, std::optional<SlotCount> slotCount, Findings& findings) {
+void checkPuzzles(FileBytes bytes, std::optional<SlotCount> slotCount, const std::string& backup,
+                  Findings& findings) {
   const PuzzleFile file(std::move(bytes), slotCount.value_or(SlotCount::of(kMaxSlots)));
-  findFaults(file, slotCount.has_value(), findings);
+  findFaults(file, slotCount.has_value(), backup, findings);
   explainRecords(file, slotCount, findings);
 }
 
@@ -408,7 +410,7 @@ int checkGameFolder(FileSystem& fs, std::ostream& out, std::ostream& err) {
     slotCount = checkGameState(bytes->view(), state);
   }
   if (std::optional<FileBytes> bytes = readOrSay(kPuzzleFile)) {
-    checkPuzzles(std::move(*bytes), slotCount, puzzles);
+    checkPuzzles(std::move(*bytes), slotCount, backupToRestore(fs), puzzles);
   }
   if (std::optional<FileBytes> bytes = readOrSay(kHelpFile)) checkHelp(bytes->view(), help);
   const std::vector<const Findings*> files = {&state, &puzzles, &help};

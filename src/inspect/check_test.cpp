@@ -151,7 +151,7 @@ const std::vector<HandEdited>& handEditedFiles() {
        kHelp,
        {"ZAZADE.DAT:2: error: a double quote is probably missing, or one too many: the fields of "
         "slot 2 and the records after it are read shifted; put back the missing double quote, or "
-        "take out the one too many (or restore ZAZADE.BAK): until then no run or import writes "
+        "take out the one too many: until then no run or import writes "
         "the file"}},
       {"a record that does not fill its line: one finding, and the check goes on at the next line",
        kGoodState,
@@ -159,7 +159,7 @@ const std::vector<HandEdited>& handEditedFiles() {
        kHelp,
        {"ZAZADE.DAT:2: error: the record of slot 2 does not fill its line (it holds 8 fields, "
         "not 7): the records from here on are read shifted; make the line one record of seven "
-        "fields (or restore ZAZADE.BAK): until then no run or import writes the file",
+        "fields: until then no run or import writes the file",
         "ZAZADE.DAT:4: warning: the records from here on lie beyond the last of the 3 slots: "
         "dropped at the next run"}},
       {"broken in three places: each is found in one pass, and what else there is",
@@ -169,16 +169,16 @@ const std::vector<HandEdited>& handEditedFiles() {
            "\"E\",\"\",\"\",\"\",\"\",5,\"\"\r\n",
        kHelp,
        {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: it is read as "
-        "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
-        "restore ZAZADE.BAK): until then no run or import writes the file",
+        "line 1 of slot 2, and the records from here on shifted; remove the blank line: until "
+        "then no run or import writes the file",
         "ZAZADE.DAT:3: error: a double quote is probably missing, or one too many: the fields of "
         "slot 2 and the records after it are read shifted; put back the missing double quote, or "
-        "take out the one too many (or restore ZAZADE.BAK): until then no run or import writes "
+        "take out the one too many: until then no run or import writes "
         "the file",
         "ZAZADE.DAT:4: warning: lower-case letters in line 1: written in upper case",
         "ZAZADE.DAT:5: error: the record of slot 4 does not fill its line (it holds 6 fields, "
         "not 7): the records from here on are read shifted; make the line one record of seven "
-        "fields (or restore ZAZADE.BAK): until then no run or import writes the file",
+        "fields: until then no run or import writes the file",
         "ZAZADE.DAT:7: warning: 6 slots, and the file holds 5 records: slot 6 gets a blank record "
         "at the next run"}},
       {"a clue that holds a line end",
@@ -197,15 +197,15 @@ const std::vector<HandEdited>& handEditedFiles() {
        kGood + "  \r\n" + kFree2 + kFree3,
        kHelp,
        {"ZAZADE.DAT:2: error: the line is blank, and its line end ends a field: it is read as "
-        "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
-        "restore ZAZADE.BAK): until then no run or import writes the file"}},
+        "line 1 of slot 2, and the records from here on shifted; remove the blank line: until "
+        "then no run or import writes the file"}},
       {"a line feed alone before a record whose first text holds a comma",
        kGoodState,
        kGood + "\n\"A,B\",\"\",\"\",\"\",\"\",2,\"\"\r\n" + kFree3,
        kHelp,
        {"ZAZADE.DAT:3: error: a line feed alone before the record of slot 2 makes its first "
         "field read without its double quotes, and the records from here on shifted; remove the "
-        "blank line before it, or end the line before it with CR LF (or restore ZAZADE.BAK): "
+        "blank line before it, or end the line before it with CR LF: "
         "until then no run or import writes the file"}},
       {"blank lines the reader passes over: LF alone before a record, and at the end",
        kGoodState,

@@ -1,6 +1,10 @@
 #include "inspect/file_faults.h"
 
+#include <sys/stat.h>
+
+#include "base/fatal_error.h"
 #include "puzzles/game_files.h"
+#include "records/safe_writer.h"
 
 namespace vrxu {
 
@@ -22,11 +26,22 @@ const char* mending(FileFault::Kind kind) {
 
 }  // namespace
 
-std::string faultFinding(const FileFault& fault, int slots) {
+std::string backupToRestore(FileSystem& fs) {
+  try {
+    const std::string backup = SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup);
+    struct stat info;
+    if (fs.stat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return backup;
+  } catch (const FatalError&) {
+  }
+  return {};
+}
+
+std::string faultFinding(const FileFault& fault, int slots, const std::string& backup) {
   using Kind = FileFault::Kind;
   if (fault.shifts()) {
-    return describeFault(fault) + "; " + mending(fault.kind) + " (or restore " + kPuzzleBackup +
-           "): until then no run or import writes the file";
+    return describeFault(fault) + "; " + mending(fault.kind) +
+           (backup.empty() ? std::string() : " (or restore " + backup + ")") +
+           ": until then no run or import writes the file";
   }
   switch (fault.kind) {
     case Kind::kBlankLines:

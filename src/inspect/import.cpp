@@ -306,7 +306,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   if (const FileFault* shift = file->shift()) {
     // Records read shifted would be written so: the puzzles after them lost.
     Findings puzzleFile(findFileName(fs, kPuzzleFile));
-    puzzleFile.error(shift->line, faultFinding(*shift));
+    puzzleFile.error(shift->line, faultFinding(*shift, file->slots(), backupToRestore(fs)));
     puzzleFile.printTo(out);
     return kStatusFindings;
   }

@@ -336,6 +336,7 @@ TEST(Import, ARunningEditorOrAFileThatCannotBeReadRefusesAtOnce) {
   const std::string shifted =
       GameFolder::blankRecord(1) + "\r\n\r\n" + GameFolder::blankRecord(2) + "\r\n";
   folder.write("ZAZADE.DAT", shifted);
+  folder.write("ZAZADE.BAK", GameFolder::blankRecord(1) + "\r\n");  // an undo to offer
   imported = importTable("1\tA\t\t\t\t\n");
   EXPECT_EQ(imported.status, 1);
   EXPECT_EQ(imported.out,
@@ -343,7 +344,8 @@ TEST(Import, ARunningEditorOrAFileThatCannotBeReadRefusesAtOnce) {
             "line 1 of slot 2, and the records from here on shifted; remove the blank line (or "
             "restore ZAZADE.BAK): until then no run or import writes the file\n");
   EXPECT_EQ(folder.read("ZAZADE.DAT"), shifted);
-  EXPECT_EQ(folder.fileCount(), 2);
+  EXPECT_EQ(folder.fileCount(), 3);
+  ::unlink("ZAZADE.BAK");
   ::unlink("ZAZADE.DAT");
   imported = importTable("1\tA\t\t\t\t\n");
   EXPECT_EQ(imported.status, 2);
