@@ -68,7 +68,7 @@ class ReferenceReader {
 
   std::string readField(bool number, bool& quoted) {
     skipBlanks();
-    if (!more()) throw vrxu::FatalError("Input past end of file");
+    if (!more()) throw vrxu::FatalError(vrxu::FailureKind::kRecord, "Input past end of file");
     std::string bytes;
     quoted = !number && peek() == '"';
     if (quoted) {

@@ -81,7 +81,8 @@ bool isRecordFault(const FatalError& error) {
 }
 
 FatalError fileError(int error, FileAction action, std::string fileName, CodeLocation where) {
-  FatalError failure(fileErrorMessage(error, action), std::move(fileName), where);
+  FatalError failure(FailureKind::kFile, fileErrorMessage(error, action), std::move(fileName),
+                     where);
   // A missing file says all there is to say already.
   return error == ENOENT ? failure : failure.withDetail(std::strerror(error));
 }

@@ -36,16 +36,23 @@ struct CodeLocation {
 #define VRXU_HERE ::vrxu::CodeLocation::of("", 0)
 #endif
 
+// What kind of failure a FatalError is, for those who choose by it (the statuses of
+// the batch options): a file that cannot be reached, read or written; a record or a
+// value in it that cannot be read; or a call the program makes wrongly.
+enum class FailureKind { kFile, kRecord, kProgram };
+
 class FatalError : public std::runtime_error {
  public:
   // A default argument is taken where the call is written: the place of the throw.
-  explicit FatalError(const std::string& message, std::string fileName = {},
-                      CodeLocation where = VRXU_HERE)
+  FatalError(FailureKind kind, const std::string& message, std::string fileName = {},
+             CodeLocation where = VRXU_HERE)
       : std::runtime_error(message),
+        kind_(kind),
         message_(message),
         fileName_(std::move(fileName)),
         where_(where) {}
 
+  FailureKind kind() const { return kind_; }
   const std::string& message() const { return message_; }
   const std::string& fileName() const { return fileName_; }
   // The line of the file where the record that could not be read begins; 0: none.
@@ -73,6 +80,7 @@ class FatalError : public std::runtime_error {
   }
 
  private:
+  FailureKind kind_;
   std::string message_;
   std::string fileName_;
   CodeLocation where_;
@@ -85,10 +93,6 @@ class FatalError : public std::runtime_error {
 // could not be read, the message and what a screen leaves out (the cause as the system
 // gave it, the value that was wrong): "vrxu: ZAZADE.DAT:20: Input past end of file".
 std::string errorLine(const FatalError& error);
-
-// Whether the failure is a record that cannot be read or a value the program cannot
-// take, rather than a file that cannot be reached at all.
-bool isRecordFault(const FatalError& error);
 
 // Thrown when SIGTERM, SIGHUP or SIGINT arrived, at the next point where the program
 // can stop safely: it unwinds (discarding a file being written), restores the terminal

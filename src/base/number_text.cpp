@@ -31,7 +31,7 @@ std::size_t writeNumberText(float value, char* out) {
 std::string numberText(float value) {
   if (value == 0.0f) return "0";
   // Infinity and NaN have no number text; no file can hold them.
-  if (!std::isfinite(value)) throw FatalError(messages::kOverflow);
+  if (!std::isfinite(value)) throw FatalError(FailureKind::kRecord, messages::kOverflow);
   // Whole numbers of up to seven digits are exact: their text is their digits.
   if (std::fabs(value) <= 9999999.0f && value == std::trunc(value)) {
     return std::to_string(static_cast<int>(value));
@@ -110,7 +110,8 @@ int digitValue(char c) {
 }
 
 float checkedFloat(double value) {
-  if (std::fabs(value) > static_cast<double>(FLT_MAX)) throw FatalError(messages::kOverflow);
+  if (std::fabs(value) > static_cast<double>(FLT_MAX))
+    throw FatalError(FailureKind::kRecord, messages::kOverflow);
   return static_cast<float>(value);
 }
 
@@ -183,7 +184,8 @@ float radixValue(std::string_view digits, int base) {
   double value = 0;
   for (const char c : digits) {
     value = value * base + digitValue(c);
-    if (value > static_cast<double>(FLT_MAX)) throw FatalError(messages::kOverflow);
+    if (value > static_cast<double>(FLT_MAX))
+      throw FatalError(FailureKind::kRecord, messages::kOverflow);
   }
   return checkedFloat(value);
 }
@@ -244,7 +246,7 @@ float decimalToFloat(const std::string& number) {
 #endif
   if (outOfRange || !std::isfinite(value)) {
     const std::optional<long> power = leadingPower(number);
-    if (power && *power >= 0) throw FatalError(messages::kOverflow);
+    if (power && *power >= 0) throw FatalError(FailureKind::kRecord, messages::kOverflow);
     return std::isfinite(value) ? value : 0.0f;  // the nearest float: a tiny one, or 0
   }
   return value;

@@ -11,7 +11,7 @@ namespace vrxu {
 namespace {
 
 void require(bool condition) {
-  if (!condition) throw FatalError(messages::kIllegalFunctionCall);
+  if (!condition) throw FatalError(FailureKind::kProgram, messages::kIllegalFunctionCall);
 }
 
 constexpr int kAfterLastColumn = kColumns + 1;

@@ -11,7 +11,7 @@ namespace {
 
 using testing::ScriptedTerminal;
 
-FatalError failHere() { return FatalError("File not found", "USED.DAT"); }
+FatalError failHere() { return FatalError(FailureKind::kFile, "File not found", "USED.DAT"); }
 
 TEST(FatalReport, AtTheCursorThenWaitsForOneFreshKey) {
   ScriptedTerminal terminal;
@@ -64,7 +64,7 @@ TEST(FatalReport, WithoutAPersonAtTheTerminalItDoesNotWait) {
   terminal.setInteractive(false);
   Console console(terminal);
   console.setDisplayMode();
-  showFatalReport(console, FatalError("Disk full"));
+  showFatalReport(console, FatalError(FailureKind::kFile, "Disk full"));
   EXPECT_EQ(console.rowText(2).substr(0, 29), "Disk full in module VRXU     ");
   EXPECT_EQ(console.rowText(4), std::string(80, ' '));
   EXPECT_EQ(terminal.waits(), 0);
@@ -74,15 +74,17 @@ TEST(FatalReport, WithoutAPersonAtTheTerminalItDoesNotWait) {
 TEST(FatalReport, CodeLocations) {
   const FatalError a = failHere();
   const FatalError b = failHere();
-  const FatalError c("Disk full");
+  const FatalError c(FailureKind::kFile, "Disk full");
   EXPECT_EQ(a.where().text(), b.where().text());  // the same place, the same value
   EXPECT_NE(a.where().text(), c.where().text());
   EXPECT_TRUE(std::regex_match(a.where().text(), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
 }
 
 TEST(FatalReport, StandardErrorLine) {
-  EXPECT_EQ(errorLine(FatalError("File not found", "USED.DAT")), "vrxu: USED.DAT: File not found");
-  EXPECT_EQ(errorLine(FatalError("Illegal function call")), "vrxu: Illegal function call");
+  EXPECT_EQ(errorLine(FatalError(FailureKind::kFile, "File not found", "USED.DAT")),
+            "vrxu: USED.DAT: File not found");
+  EXPECT_EQ(errorLine(FatalError(FailureKind::kProgram, "Illegal function call")),
+            "vrxu: Illegal function call");
 }
 
 }  // namespace

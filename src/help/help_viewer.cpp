@@ -2,9 +2,9 @@
 
 #include "console/colours.h"
 #include "console/keys.h"
-#include "puzzles/game_files.h"
-#include "puzzles/help_text.h"
 #include "records/file_bytes.h"
+#include "records/game_files.h"
+#include "records/help_record.h"
 #include "records/record_reader.h"
 
 namespace vrxu {

@@ -16,13 +16,13 @@
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
-#include "puzzles/game_files.h"
 #include "puzzles/game_state.h"
-#include "puzzles/help_text.h"
 #include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
 #include "records/file_bytes.h"
 #include "records/file_names.h"
+#include "records/game_files.h"
+#include "records/help_record.h"
 #include "records/record_line.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -416,9 +416,9 @@ int checkGameFolder(FileSystem& fs, std::ostream& out, std::ostream& err) {
   const std::vector<const Findings*> files = {&state, &puzzles, &help};
   for (const Findings* findings : files) findings->printTo(out);
   printTally(out, files);
-  if (unreadable) return kStatusUnreadable;
+  if (unreadable) return kStatusUsageOrIoError;
   const int found = state.count() + puzzles.count() + help.count();
-  return found > 0 ? kStatusFindings : kStatusDone;
+  return found > 0 ? kStatusFindingsOrRefusal : kStatusDone;
 }
 
 }  // namespace vrxu

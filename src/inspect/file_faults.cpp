@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/fatal_error.h"
-#include "puzzles/game_files.h"
+#include "records/game_files.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {

@@ -14,7 +14,6 @@
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
 #include "puzzles/allowed_characters.h"
-#include "puzzles/game_files.h"
 #include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
 #include "puzzles/next_version.h"
@@ -22,6 +21,7 @@
 #include "puzzles/puzzle_record.h"
 #include "records/file_lock.h"
 #include "records/file_names.h"
+#include "records/game_files.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {
@@ -287,10 +287,10 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     removeWhatAKilledEditorLeft(fs);
   } catch (const FolderInUse& inUse) {
     err << "vrxu: " << inUse.what() << '\n';
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
-    return kStatusUnreadable;
+    return kStatusUsageOrIoError;
   }
 
   // The files as a run finds them: openPuzzleRun's steps, apart, as a file that cannot
@@ -301,24 +301,24 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     file.emplace(PuzzleFile::read(fs, state.slotCount));
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
-    return isRecordFault(error) ? kStatusFindings : kStatusUnreadable;
+    return error.kind() == FailureKind::kRecord ? kStatusFindingsOrRefusal : kStatusUsageOrIoError;
   }
   if (const FileFault* shift = file->shift()) {
     // Records read shifted would be written so: the puzzles after them lost.
     Findings puzzleFile(findFileName(fs, kPuzzleFile));
     puzzleFile.error(shift->line, faultFinding(*shift, file->slots(), backupToRestore(fs)));
     puzzleFile.printTo(out);
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
   if (file->failure()) {
     err << errorLine(*file->failure()) << '\n';
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
   try {
     SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
 
   Findings findings(request.tableName);
@@ -395,7 +395,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   findings.printTo(out);
   if (findings.count() > 0) {
     printTally(out, {&findings});
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
 
   if (!changes.any()) {
@@ -413,7 +413,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
         << " holds the file as it was\n";
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
   return kStatusDone;
 }

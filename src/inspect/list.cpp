@@ -20,7 +20,7 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
     if (file->shift() != nullptr) file->requireSound();
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
-    return isRecordFault(error) ? kStatusFindings : kStatusUnreadable;
+    return error.kind() == FailureKind::kRecord ? kStatusFindingsOrRefusal : kStatusUsageOrIoError;
   }
   // Written out a piece at a time, so that a listing of any size needs little memory.
   constexpr std::size_t kPiece = 64 * 1024;
@@ -43,7 +43,7 @@ int listPuzzles(FileSystem& fs, bool all, Charset charset, std::ostream& out, st
   out << listed;
   if (file->failure()) {
     err << errorLine(*file->failure()) << '\n';
-    return kStatusFindings;
+    return kStatusFindingsOrRefusal;
   }
   return kStatusDone;
 }

@@ -4,9 +4,12 @@
 
 namespace vrxu {
 
-inline constexpr int kStatusDone = 0;        // nothing found, or done
-inline constexpr int kStatusFindings = 1;    // findings, a record that cannot be read, a refusal
-inline constexpr int kStatusUnreadable = 2;  // usage, a file that cannot be read at all,
-                                             // output that cannot be written
+// Done, or nothing found.
+inline constexpr int kStatusDone = 0;
+// Findings, a record that cannot be read, or a refusal (another editor in the folder, a
+// file that cannot be replaced, records read shifted).
+inline constexpr int kStatusFindingsOrRefusal = 1;
+// A usage error, a file that cannot be read at all, or output that cannot be written.
+inline constexpr int kStatusUsageOrIoError = 2;
 
 }  // namespace vrxu

@@ -4,9 +4,9 @@
 
 #include "base/fatal_error.h"
 #include "entry/yes_no.h"
-#include "puzzles/game_files.h"
 #include "puzzles/next_version.h"
 #include "records/file_bytes.h"
+#include "records/game_files.h"
 #include "records/record_writer.h"
 #include "records/safe_writer.h"
 

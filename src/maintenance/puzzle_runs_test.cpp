@@ -94,8 +94,8 @@ struct Writer {
 };
 using Op = FailingFileSystem::Op;
 // The add run and the change run open and write the file by the same steps.
-const std::map<Op, int> kRunWriteSteps = {{Op::kMkostemp, 2}, {Op::kFchmod, 1}, {Op::kWrite, 1},
-                                          {Op::kFsync, 1},    {Op::kClose, 3},  {Op::kRename, 2}};
+const std::map<Op, int> kRunWriteSteps = {{Op::kCreate, 2}, {Op::kFchmod, 1}, {Op::kWrite, 1},
+                                          {Op::kFsync, 1},  {Op::kClose, 3},  {Op::kRename, 2}};
 const Writer kWriters[] = {
     {"add",
      {"\r", "\r", "\r", "\r", "\r"},
@@ -110,7 +110,7 @@ const Writer kWriters[] = {
     {"clear",
      {},
      false,
-     {{Op::kMkostemp, 2},
+     {{Op::kCreate, 2},
       {Op::kFchmod, 1},
       {Op::kWrite, 1},
       {Op::kFsync, 1},
@@ -533,7 +533,7 @@ TEST_F(PuzzleRuns, EveryStepOfEveryWriteCanFail) {
   } steps[] = {
       {Op::kOpen, EACCES, 1, "Path/File access error"},
       {Op::kRead, EIO, 1, "Device I/O error"},
-      {Op::kMkostemp, ENOSPC, 1, "Disk full"},
+      {Op::kCreate, ENOSPC, 1, "Disk full"},
       {Op::kFchmod, EPERM, 1, "Permission denied"},
       {Op::kWrite, ENOSPC, 1, "Disk full"},
       {Op::kWrite, EIO, 1, "Device I/O error"},

@@ -30,7 +30,7 @@ GameState gameStateOf(std::string_view bytes) {
   // The slot count decides which puzzles survive the next run: a field that holds no
   // number is refused rather than read as 0 (or as the number it starts with).
   if (!holdsOneNumber(slotCountField)) {
-    throw FatalError(messages::kSubscriptOutOfRange, kGameStateFile)
+    throw FatalError(FailureKind::kRecord, messages::kSubscriptOutOfRange, kGameStateFile)
         .atLine(slotCountLine)
         .withDetail("the slot count, its fourth value, is \"" + slotCountField +
                     "\", not a number");

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "puzzles/game_files.h"
 #include "puzzles/slot_count.h"
 #include "records/file_system.h"
+#include "records/game_files.h"
 #include "records/record_writer.h"
 
 namespace vrxu {

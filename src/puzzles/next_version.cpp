@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "puzzles/game_files.h"
+#include "records/game_files.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "puzzles/game_files.h"
+#include "records/game_files.h"
 #include "records/record_line.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -198,7 +198,7 @@ bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record) {
 void PuzzleFile::parse() {
   const std::string_view all = bytes_.view();
   if (all.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    throw FatalError(messages::kOutOfMemory, kPuzzleFile);
+    throw FatalError(FailureKind::kFile, messages::kOutOfMemory, kPuzzleFile);
   }
   RecordReader reader(all, kPuzzleFile);
   const std::string_view data = reader.data();
@@ -404,7 +404,7 @@ const FileFault* PuzzleFile::shift() const {
 
 void PuzzleFile::requireSound() const {
   if (const FileFault* fault = shift()) {
-    throw FatalError(messages::kBadRecordNumber, kPuzzleFile)
+    throw FatalError(FailureKind::kRecord, messages::kBadRecordNumber, kPuzzleFile)
         .atLine(fault->line)
         .withDetail(describeFault(*fault) + "; vrxu --check says how to mend it");
   }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "puzzles/game_files.h"
 #include "puzzles/next_version.h"
 #include "puzzles/puzzle_run.h"
+#include "records/game_files.h"
 #include "records/record_reader.h"
 #include "test_support/failing_file_system.h"
 #include "test_support/fatal.h"

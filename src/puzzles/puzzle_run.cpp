@@ -1,6 +1,6 @@
 #include "puzzles/puzzle_run.h"
 
-#include "puzzles/game_files.h"
+#include "records/game_files.h"
 #include "records/safe_writer.h"
 
 namespace vrxu {

@@ -19,7 +19,8 @@ class SlotCount {
   // Below 0 or above 16383 throws FatalError("Subscript out of range").
   static SlotCount of(float value) {
     const float rounded = std::nearbyint(value);
-    if (!(rounded >= 0 && rounded <= kMaxSlots)) throw FatalError(messages::kSubscriptOutOfRange);
+    if (!(rounded >= 0 && rounded <= kMaxSlots))
+      throw FatalError(FailureKind::kRecord, messages::kSubscriptOutOfRange);
     return SlotCount(value, static_cast<int>(rounded));
   }
 

@@ -30,7 +30,7 @@ namespace {
 // memory" for the file `name`.
 std::unique_ptr<char[]> storageFor(std::size_t size, const std::string& name) {
   std::unique_ptr<char[]> storage(new (std::nothrow) char[size]);
-  if (storage == nullptr) throw FatalError(messages::kOutOfMemory, name);
+  if (storage == nullptr) throw FatalError(FailureKind::kFile, messages::kOutOfMemory, name);
   return storage;
 }
 
@@ -55,7 +55,7 @@ FileBytes readWholeFile(FileSystem& fs, const std::string& name) {
   struct stat info;
   if (fs.fstat(fd, &info) != 0) throw fileError(errno, FileAction::kRead, name);
   if (!S_ISREG(info.st_mode)) {  // a folder, a device, a FIFO: not a data file
-    throw FatalError(messages::kAccessError, name)
+    throw FatalError(FailureKind::kFile, messages::kAccessError, name)
         .withDetail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   }
   FileBytes bytes;

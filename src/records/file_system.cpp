@@ -23,8 +23,8 @@ ssize_t SystemFileSystem::write(int fd, const void* buffer, size_t count) {
 }
 int SystemFileSystem::fsync(int fd) { return ::fsync(fd); }
 int SystemFileSystem::close(int fd) { return ::close(fd); }
-int SystemFileSystem::mkostemp(char* pathTemplate, int flags) {
-  return ::mkostemp(pathTemplate, flags);
+int SystemFileSystem::create(const char* path, mode_t mode) {
+  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
 }
 int SystemFileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int SystemFileSystem::fchown(int fd, uid_t owner, gid_t group) {

@@ -22,7 +22,9 @@ class FileSystem {
   virtual ssize_t write(int fd, const void* buffer, size_t count) = 0;
   virtual int fsync(int fd) = 0;
   virtual int close(int fd) = 0;
-  virtual int mkostemp(char* pathTemplate, int flags) = 0;
+  // A new file that must not exist yet, for writing, closed when another program is
+  // started: open with O_CREAT | O_EXCL; `mode` less the umask.
+  virtual int create(const char* path, mode_t mode) = 0;
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
@@ -47,7 +49,7 @@ class SystemFileSystem final : public FileSystem {
   ssize_t write(int fd, const void* buffer, size_t count) override;
   int fsync(int fd) override;
   int close(int fd) override;
-  int mkostemp(char* pathTemplate, int flags) override;
+  int create(const char* path, mode_t mode) override;
   int fchmod(int fd, mode_t mode) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
   int fstat(int fd, struct stat* info) override;

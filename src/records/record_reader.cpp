@@ -98,7 +98,7 @@ int RecordReader::recordLineNumber() const {
 int RecordReader::nextFieldLine() const { return lineFrom(data_, pos_); }
 
 void RecordReader::failPastEnd() const {
-  throw FatalError(messages::kInputPastEnd, name_).atLine(recordLineNumber());
+  throw FatalError(FailureKind::kRecord, messages::kInputPastEnd, name_).atLine(recordLineNumber());
 }
 
 std::string_view RecordReader::readField(bool number, bool& quoted) {

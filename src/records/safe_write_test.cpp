@@ -84,10 +84,10 @@ TEST_F(SafeWrite, AFailingStepLeavesTheOldFile) {
     int error;
     const char* message;
   } cases[] = {
-      {Op::kMkostemp, EACCES, "Path/File access error"},
-      {Op::kMkostemp, EROFS, "Permission denied"},
-      {Op::kMkostemp, EMFILE, "Too many files"},
-      {Op::kMkostemp, ENOSPC, "Disk full"},
+      {Op::kCreate, EACCES, "Path/File access error"},
+      {Op::kCreate, EROFS, "Permission denied"},
+      {Op::kCreate, EMFILE, "Too many files"},
+      {Op::kCreate, ENOSPC, "Disk full"},
       {Op::kFchmod, EPERM, "Permission denied"},
       {Op::kWrite, ENOSPC, "Disk full"},
       {Op::kWrite, EDQUOT, "Disk full"},
@@ -131,7 +131,7 @@ TEST_F(SafeWrite, AnErrorBeforeCloseDiscardsTheNewVersion) {
     SafeWriter out(disk, "ZAZADE.DAT");
     RecordWriter file(out);
     file.writeRecord({"HALF"});
-    throw FatalError("Input past end of file");
+    throw FatalError(FailureKind::kRecord, "Input past end of file");
   } catch (const FatalError&) {
   }
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
@@ -167,10 +167,10 @@ TEST_F(SafeWrite, ACheckForReplacingChangesNothing) {
   const int descriptors = openDescriptors();
   FailingFileSystem fs;
   EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }), "");
-  EXPECT_EQ(fs.calls(Op::kMkostemp), 1);  // a temporary file was really made
-  EXPECT_EQ(dir.fileCount(), 1);          // and removed again
+  EXPECT_EQ(fs.calls(Op::kCreate), 1);  // a temporary file was really made
+  EXPECT_EQ(dir.fileCount(), 1);        // and removed again
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
-  fs.failCall(Op::kMkostemp, EROFS);
+  fs.failCall(Op::kCreate, EROFS);
   EXPECT_EQ(failureOf([&] { SafeWriter::checkReplaceable(fs, "ZAZADE.DAT"); }),
             "Permission denied");
   ASSERT_EQ(::chmod("ZAZADE.DAT", 0444), 0);
@@ -260,18 +260,25 @@ TEST_F(Backup, AFailureToMakeItReplacesNothing) {
 // A temporary name that is taken already (by another program, or a chance) is tried
 // again under another.
 TEST_F(Backup, ATemporaryNameTakenIsTriedAgain) {
-  for (const bool copying : {false, true}) {
+  const struct {
+    const char* what;
+    Op op;
+    int nth;
+    bool copying;
+  } cases[] = {
+      {"the new version's", Op::kCreate, 1, false},
+      {"the backup's second name", Op::kLink, 1, false},
+      {"the backup's copy", Op::kCreate, 2, true},
+  };
+  for (const auto& c : cases) {
     dir.write("ZAZADE.DAT", kOld);
     FailingFileSystem fs;
-    if (copying) {
-      fs.failCall(Op::kLink, EPERM);
-      fs.failCall(Op::kOpen, EEXIST);
-    } else {
-      fs.failCall(Op::kLink, EEXIST);
-    }
-    EXPECT_EQ(replaceKeepingTheOld(fs), "") << copying;
-    EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld) << copying;
-    EXPECT_EQ(dir.fileCount(), 2) << copying;
+    if (c.copying) fs.failCall(Op::kLink, EPERM);
+    fs.failCall(c.op, EEXIST, c.nth);
+    EXPECT_EQ(replaceKeepingTheOld(fs), "") << c.what;
+    EXPECT_EQ(dir.read("ZAZADE.DAT"), kNew) << c.what;
+    EXPECT_EQ(dir.read("ZAZADE.BAK"), kOld) << c.what;
+    EXPECT_EQ(dir.fileCount(), 2) << c.what;
   }
 }
 
@@ -421,7 +428,7 @@ TEST_F(SafeWrite, RefusesAReadOnlyFileEvenForRoot) {
   FailingFileSystem fs;
   EXPECT_EQ(replace(fs), "Path/File access error");
   EXPECT_EQ(dir.read("ZAZADE.DAT"), kOld);
-  EXPECT_EQ(fs.calls(Op::kMkostemp), 0);
+  EXPECT_EQ(fs.calls(Op::kCreate), 0);
 }
 
 TEST_F(SafeWrite, RefusesAFolderWhereTheFileIsDue) {

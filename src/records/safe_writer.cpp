@@ -18,15 +18,10 @@ namespace vrxu {
 
 namespace {
 
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // A file that cannot be replaced, and why.
 FatalError refusal(const std::string& name, std::string why, CodeLocation where = VRXU_HERE) {
-  return FatalError(messages::kAccessError, name, where).withDetail(std::move(why));
+  return FatalError(FailureKind::kFile, messages::kAccessError, name, where)
+      .withDetail(std::move(why));
 }
 
 // The permission bits as ls shows them: rw-r--r--.
@@ -60,10 +55,7 @@ Target targetOf(FileSystem& fs, const std::string& name) {
   }
   struct stat info;
   target.exists = fs.lstat(target.path.c_str(), &info) == 0;
-  if (!target.exists) {
-    target.mode = newFileMode();
-    return target;
-  }
+  if (!target.exists) return target;  // a new file gets 0666 less the umask
   if (S_ISDIR(info.st_mode)) throw refusal(name, "it is a folder");
   if (!S_ISREG(info.st_mode)) throw refusal(name, "it is not a regular file");
   if (fs.access(target.path.c_str(), W_OK) != 0) {
@@ -76,10 +68,6 @@ Target targetOf(FileSystem& fs, const std::string& name) {
   target.owner = info.st_uid;
   target.group = info.st_gid;
   return target;
-}
-
-std::string temporaryPattern(const std::string& target) {
-  return inFolder(folderOf(target), "." + lastPart(target) + ".XXXXXX");
 }
 
 // The backup of the file `target` (after its links) that the game folder names
@@ -127,15 +115,21 @@ SafeWriter::SafeWriter(FileSystem& fs, const std::string& name)
   target_ = target.path;
   nameInFolder_ = target.found;
   targetExists_ = target.exists;
-  // The name is made before the file, so that nothing can fail between the file's
-  // making and its owner knowing it.
-  std::string pattern = temporaryPattern(target_);
-  const int fd = fs.mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw fileError(errno, FileAction::kOpenForWriting, name_);
-  temp_.file = FileDescriptor(fs, fd);
-  temp_.path.swap(pattern);
-  if (fs.fchmod(fd, target.mode) != 0) fail(errno, true);
-  if (target.exists) (void)fs.fchown(fd, target.owner, target.group);  // best effort
+  // The file is owned the moment it exists, so that nothing can fail between its making
+  // and its owner knowing it. A new file gets 0666 less the umask from the system; one
+  // that replaces another gets that one's mode.
+  int error = 0;
+  temp_.path = underATemporaryName(
+      target_,
+      [&](const std::string& path) {
+        temp_.file = FileDescriptor(fs, fs.create(path.c_str(), target.exists ? 0600 : 0666));
+        return static_cast<bool>(temp_.file);
+      },
+      error);
+  if (temp_.path.empty()) throw fileError(error, FileAction::kOpenForWriting, name_);
+  if (!target.exists) return;
+  if (fs.fchmod(temp_.file.get(), target.mode) != 0) fail(errno, true);
+  (void)fs.fchown(temp_.file.get(), target.owner, target.group);  // best effort
 }
 
 SafeWriter::~SafeWriter() = default;
@@ -268,8 +262,7 @@ void SafeWriter::makeBackup() {
     copy.path = underATemporaryName(
         backup,
         [&](const std::string& name) {
-          copy.file = FileDescriptor(
-              fs_, fs_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+          copy.file = FileDescriptor(fs_, fs_.create(name.c_str(), 0600));
           return static_cast<bool>(copy.file);
         },
         error);
@@ -326,12 +319,16 @@ bool SafeWriter::copyInto(int fd, int& error) {
 
 void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name) {
   const Target target = targetOf(fs, name);
-  TemporaryFile probe{fs, temporaryPattern(target.path), {}};
-  probe.file = FileDescriptor(fs, fs.mkostemp(probe.path.data(), O_CLOEXEC));
-  if (!probe.file) {
-    probe.path.clear();
-    throw fileError(errno, FileAction::kOpenForWriting, name);
-  }
+  TemporaryFile probe{fs, {}, {}};
+  int error = 0;
+  probe.path = underATemporaryName(
+      target.path,
+      [&](const std::string& path) {
+        probe.file = FileDescriptor(fs, fs.create(path.c_str(), 0600));
+        return static_cast<bool>(probe.file);
+      },
+      error);
+  if (probe.path.empty()) throw fileError(error, FileAction::kOpenForWriting, name);
 }
 
 void SafeWriter::checkReplaceable(FileSystem& fs, const std::string& name,

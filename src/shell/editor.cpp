@@ -46,7 +46,8 @@ EditorEnd runEditor(Console& console, FileSystem& fs) {
     } catch (const FatalError& error) {
       report(error);
     } catch (const std::bad_alloc&) {
-      report(FatalError(messages::kOutOfMemory));  // the memory a file took is free again
+      report(FatalError(FailureKind::kFile,
+                        messages::kOutOfMemory));  // the memory a file took is free again
     }
   } catch (const SignalExit& signal) {
     end.program.clear();

@@ -120,11 +120,11 @@ TEST_F(Editor, TheLineOnStandardErrorSaysWhereAndWhy) {
        "vrxu: ZAZADE.DAT: Path/File access error: its mode r--r--r-- forbids writing",
        "Path/File access error in module VRXU"},
       {nineteen,
-       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kMkostemp, EROFS); },
+       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kCreate, EROFS); },
        "vrxu: ZAZADE.DAT: Permission denied: Read-only file system",
        "Permission denied in module VRXU"},
       {nineteen,
-       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kMkostemp, EACCES); },
+       [](FailingFileSystem& disk) { disk.failCall(FailingFileSystem::Op::kCreate, EACCES); },
        "vrxu: ZAZADE.DAT: Path/File access error: Permission denied",
        "Path/File access error in module VRXU"},
   };

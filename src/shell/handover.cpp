@@ -22,13 +22,13 @@ std::string findGameProgram(FileSystem& fs) {
       throw fileError(errno, FileAction::kOpenForReading, found);
     }
     if (S_ISDIR(info.st_mode)) continue;
-    if (!S_ISREG(info.st_mode)) throw FatalError(messages::kAccessError, found);
+    if (!S_ISREG(info.st_mode)) throw FatalError(FailureKind::kFile, messages::kAccessError, found);
     if (fs.access(found.c_str(), X_OK) != 0) {
       throw fileError(errno, FileAction::kOpenForReading, found);
     }
     return "./" + found;
   }
-  throw FatalError(messages::kFileNotFound, "VRX.EXE");
+  throw FatalError(FailureKind::kFile, messages::kFileNotFound, "VRX.EXE");
 }
 
 int startGameProgram(const std::string& path) {

@@ -70,10 +70,9 @@ constexpr const char* kUsage =
     "editor in the folder); 2 usage, a file that cannot be read at all, or output\n"
     "that cannot be written. Any other argument is ignored.\n";
 
-// The character set of the terminal, from the environment: the listing writes in it,
-// an import reads in it.
+// The character set of the terminal, as main took it from the environment: the
+// listing writes in it, an import reads in it.
 vrxu::Charset terminalCharset() {
-  std::setlocale(LC_CTYPE, "");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? vrxu::Charset::kUtf8
                                                          : vrxu::Charset::kLocale;
 }
@@ -87,14 +86,14 @@ constexpr std::size_t kLargestTable = std::size_t{16} << 20;
 // `why` and its status, when it cannot be read, or is larger than any sound table.
 std::optional<std::string> readTable(const std::string& name, std::string& why, int& status) {
   const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  status = vrxu::kStatusUnreadable;
+  status = vrxu::kStatusUsageOrIoError;
   if (fd < 0) {
     why = std::strerror(errno);
     return std::nullopt;
   }
   const auto tooLarge = [&] {
     why = "larger than 16 MiB, more than any table of 16,383 puzzles holds";
-    status = vrxu::kStatusFindings;
+    status = vrxu::kStatusFindingsOrRefusal;
   };
   std::string bytes;
   struct stat info;
@@ -151,10 +150,10 @@ int runBatch(const vrxu::Options& options) {
   try {
     switch (options.action) {
       case vrxu::Action::kHelp:
-        std::fputs(kUsage, stdout);
+        out << kUsage;
         break;
       case vrxu::Action::kVersion:
-        std::printf("vrxu %s\n", VRXU_VERSION);
+        out << "vrxu " << VRXU_VERSION << '\n';
         break;
       case vrxu::Action::kCheck:
         status = vrxu::checkGameFolder(fs, out, err);
@@ -183,12 +182,12 @@ int runBatch(const vrxu::Options& options) {
     }
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vrxu: %s\n", vrxu::messages::kOutOfMemory);
-    return vrxu::kStatusUnreadable;
+    return vrxu::kStatusUsageOrIoError;
   }
   out.flush();
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !out) {
-    std::fprintf(stderr, "vrxu: write error: %s\n", std::strerror(errno));
-    return vrxu::kStatusUnreadable;
+  if (const int error = outBuffer.finish(); error != 0) {
+    std::fprintf(stderr, "vrxu: write error: %s\n", std::strerror(error));
+    return vrxu::kStatusUsageOrIoError;
   }
   return status;
 }
@@ -222,12 +221,15 @@ std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, std::string& program)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only the character type follows the environment: the terminal's character set.
+  // Numbers and the files' bytes never follow the locale.
+  std::setlocale(LC_CTYPE, "");
   vrxu::Options options;
   try {
     options = vrxu::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const vrxu::UsageError& error) {
     std::fprintf(stderr, "vrxu: %s\n%s", error.what(), kUsage);
-    return vrxu::kStatusUnreadable;
+    return vrxu::kStatusUsageOrIoError;
   }
   if (options.action != vrxu::Action::kEdit) return runBatch(options);
 

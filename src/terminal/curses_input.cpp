@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +24,14 @@ namespace {
 // Key sequences that terminals commonly send, taught to ncurses where the terminal's
 // description lacks them (a TERM that does not quite match the terminal), so that
 // such keys still arrive whole.
-void defineCommonSequences(KeyCodeTable& keys) {
-  auto define = [&keys](const std::string& sequence, int code) {
+void defineCommonSequences(bool linuxFunctionKeys, std::map<int, int>& aliases,
+                           std::array<int*, 6> ctrlCodes) {
+  auto define = [&aliases](const std::string& sequence, int code) {
     const int known = key_defined(sequence.c_str());
     if (known == 0) {
       define_key(sequence.c_str(), code);
     } else if (known > KEY_MAX) {
-      keys.aliases.emplace(known, code);  // an extended name of the description
+      aliases.emplace(known, code);  // an extended name of the description
     }
   };
   static const struct {
@@ -73,7 +75,7 @@ void defineCommonSequences(KeyCodeTable& keys) {
     const bool ss3 = n < 4;
     define(std::string(ss3 ? "\x1bO" : "\x1b[") + kFunctionTails[n] + (ss3 ? "" : "~"),
            KEY_F(n + 1));
-    if (keys.linuxFunctionKeys) continue;
+    if (linuxFunctionKeys) continue;
     for (const auto& [modifier, offset] : {std::pair{'2', 12}, {'5', 24}, {'3', 48}}) {
       const std::string sequence =
           ss3 ? std::string("\x1b[1;") + modifier + kFunctionTails[n]
@@ -84,12 +86,11 @@ void defineCommonSequences(KeyCodeTable& keys) {
 
   // Ctrl with the cursor keys: a code of our own where the description has none.
   int privateCode = 0x7000;
-  for (const auto& [sequence, code] : {std::pair{"\x1b[1;5D", &keys.ctrlLeft},
-                                       {"\x1b[1;5C", &keys.ctrlRight},
-                                       {"\x1b[1;5H", &keys.ctrlHome},
-                                       {"\x1b[1;5F", &keys.ctrlEnd},
-                                       {"\x1b[6;5~", &keys.ctrlPageDown},
-                                       {"\x1b[5;5~", &keys.ctrlPageUp}}) {
+  const char* const kCtrlSequences[6] = {"\x1b[1;5D", "\x1b[1;5C", "\x1b[1;5H",
+                                         "\x1b[1;5F", "\x1b[6;5~", "\x1b[5;5~"};
+  for (std::size_t k = 0; k < ctrlCodes.size(); ++k) {
+    const char* const sequence = kCtrlSequences[k];
+    int* const code = ctrlCodes[k];
     ++privateCode;
     if (*code != -1) continue;
     const int known = key_defined(sequence);
@@ -103,12 +104,45 @@ void defineCommonSequences(KeyCodeTable& keys) {
 
 }  // namespace
 
+SequenceKey CursesInput::keyOf(int code) const {
+  if (const auto alias = aliases_.find(code); alias != aliases_.end()) code = alias->second;
+  if (code >= KEY_F(1) && code <= KEY_F(63)) {
+    return static_cast<SequenceKey>(functionKeyNumber(code - KEY_F0));
+  }
+  // clang-format off
+  switch (code) {
+    case KEY_HOME: return SequenceKey::kHome;
+    case KEY_UP: return SequenceKey::kUp;
+    case KEY_PPAGE: return SequenceKey::kPageUp;
+    case KEY_LEFT: return SequenceKey::kLeft;
+    case KEY_RIGHT: return SequenceKey::kRight;
+    case KEY_END: return SequenceKey::kEnd;
+    case KEY_DOWN: return SequenceKey::kDown;
+    case KEY_NPAGE: return SequenceKey::kPageDown;
+    case KEY_IC: return SequenceKey::kInsert;
+    case KEY_DC: return SequenceKey::kDelete;
+    case KEY_BTAB: return SequenceKey::kBackTab;
+    case KEY_BACKSPACE: return SequenceKey::kBackspace;
+    case KEY_ENTER: return SequenceKey::kEnter;
+    case KEY_RESIZE: return SequenceKey::kResize;
+    default: break;
+  }
+  // clang-format on
+  if (code == ctrl_.left) return SequenceKey::kCtrlLeft;
+  if (code == ctrl_.right) return SequenceKey::kCtrlRight;
+  if (code == ctrl_.home) return SequenceKey::kCtrlHome;
+  if (code == ctrl_.end) return SequenceKey::kCtrlEnd;
+  if (code == ctrl_.pageDown) return SequenceKey::kCtrlPageDown;
+  if (code == ctrl_.pageUp) return SequenceKey::kCtrlPageUp;
+  return SequenceKey::kUnknown;
+}
+
 Input CursesInput::read(int timeoutMs) {
   if (pad_ == nullptr) return {};
   wtimeout(pad_, timeoutMs);
   const int got = wgetch(pad_);
   if (got == ERR) return {};
-  if (got >= KEY_MIN) return Input::keyCode(got);
+  if (got >= KEY_MIN) return Input::keyCode(keyOf(got), got);
   if (got < 0x80) return Input::character(got);
   if (utf8_) return Input::byte(got);
   const wint_t wide = btowc(got);
@@ -135,14 +169,16 @@ void CursesInput::learnTheKeys() {
     const int code = key_defined(sequence);
     return code > 0 ? code : -1;
   };
-  keys_.ctrlLeft = codeOf("kLFT5");
-  keys_.ctrlRight = codeOf("kRIT5");
-  keys_.ctrlHome = codeOf("kHOM5");
-  keys_.ctrlEnd = codeOf("kEND5");
-  keys_.ctrlPageDown = codeOf("kNXT5");
-  keys_.ctrlPageUp = codeOf("kPRV5");
+  ctrl_.left = codeOf("kLFT5");
+  ctrl_.right = codeOf("kRIT5");
+  ctrl_.home = codeOf("kHOM5");
+  ctrl_.end = codeOf("kEND5");
+  ctrl_.pageDown = codeOf("kNXT5");
+  ctrl_.pageUp = codeOf("kPRV5");
   keys_.linuxFunctionKeys = std::strncmp(termname(), "linux", 5) == 0;
-  defineCommonSequences(keys_);
+  defineCommonSequences(
+      keys_.linuxFunctionKeys, aliases_,
+      {&ctrl_.left, &ctrl_.right, &ctrl_.home, &ctrl_.end, &ctrl_.pageDown, &ctrl_.pageUp});
 }
 
 int CursesInput::openWakePipe() {

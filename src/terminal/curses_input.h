@@ -1,12 +1,15 @@
-// Input of the real terminal, through ncurses: units read byte by byte (a key code that
-// ncurses recognised, a character, one byte of a UTF-8 sequence) and put back when the
-// key decoder read too far; the key sequences taught to ncurses at start and the codes
-// learnt from the terminal's description; and the wake pipe that a signal writes to,
-// so that a wait for input wakes for a signal as well. It owns the pipe; the terminal
-// it reads must have been set up (newterm) before, and is the session's.
+// Input of the real terminal, through ncurses: units read byte by byte (a key that
+// ncurses recognised, by the program's own number, a character, one byte of a UTF-8
+// sequence) and put back when the key decoder read too far; the key sequences taught
+// to ncurses at start and the codes learnt from the terminal's description, which only
+// this room knows; and the wake pipe that a signal writes to, so that a wait for input
+// wakes for a signal as well. It owns the pipe; the terminal it reads must have been
+// set up (newterm) before, and is the session's.
 #pragma once
 
 #include <curses.h>
+
+#include <map>
 
 #include "terminal/key_decoder.h"
 
@@ -43,8 +46,23 @@ class CursesInput final : public InputReader {
   void pause(int milliseconds);
 
  private:
+  // The program's number for a key code of ncurses.
+  SequenceKey keyOf(int code) const;
+
   bool utf8_;
   KeyCodeTable keys_;
+  // Key codes that differ between terminal descriptions, learnt at start: Ctrl with the
+  // cursor keys, and codes that stand for a standard key code (an extended name such
+  // as kcbt2 that the description gives to a sequence of Shift+Tab).
+  struct CtrlCodes {
+    int left = -1;
+    int right = -1;
+    int home = -1;
+    int end = -1;
+    int pageDown = -1;
+    int pageUp = -1;
+  } ctrl_;
+  std::map<int, int> aliases_;
   // The pad keys are read through, made at the first read; it belongs to the session's
   // screen, which frees it.
   WINDOW* pad_ = nullptr;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -260,9 +259,8 @@ struct CursesTerminal::State {
 // Setting up, step by step. Each step that changes something outside the object
 // leaves a mark that restore() undoes, so a failure at any step puts everything back.
 void CursesTerminal::State::useTheCharacterTypeOfTheEnvironment() {
-  // Only the character type follows the environment, for the terminal's character set;
-  // numbers never follow the locale.
-  std::setlocale(LC_CTYPE, "");
+  // The program took the character type from the environment (main): the terminal's
+  // character set.
   traits.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
@@ -413,7 +411,7 @@ std::string CursesTerminal::pollKey() {
   State& s = *state_;
   const Input in = s.input->read(0);
   if (in.none()) return {};
-  if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) {
+  if (in.is(SequenceKey::kResize)) {
     s.draw(s.last);
     return {};
   }
@@ -423,7 +421,7 @@ std::string CursesTerminal::pollKey() {
 void CursesTerminal::discardTypeAhead() {
   State& s = *state_;
   for (Input in = s.input->read(0); !in.none(); in = s.input->read(0)) {
-    if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) s.draw(s.last);
+    if (in.is(SequenceKey::kResize)) s.draw(s.last);
   }
 }
 
@@ -442,7 +440,7 @@ std::string CursesTerminal::waitKey(const Frame& frame) {
       }
       continue;
     }
-    if (in.kind == Input::Kind::kKeyCode && in.value == KEY_RESIZE) {
+    if (in.is(SequenceKey::kResize)) {
       s.draw(frame);
       drawn = true;
       continue;

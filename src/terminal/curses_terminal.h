@@ -16,8 +16,9 @@ namespace vrxu {
 
 class CursesTerminal final : public Terminal {
  public:
-  // Takes over standard input and output. Throws std::runtime_error with a message
-  // for the user when the terminal cannot be used.
+  // Takes over standard input and output, in the character set of the locale's
+  // character type (which the program sets from the environment first). Throws
+  // std::runtime_error with a message for the user when the terminal cannot be used.
   CursesTerminal();
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;

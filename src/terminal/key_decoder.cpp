@@ -1,7 +1,5 @@
 #include "terminal/key_decoder.h"
 
-#include <curses.h>
-
 #include <optional>
 
 #include "base/code_page.h"
@@ -27,7 +25,7 @@ std::uint8_t altLetterScanCode(char letter) {
   return 0;
 }
 
-// Function key n as ncurses numbers it: F13 and up carry modifiers.
+// Function key n as terminals number it: F13 and up carry modifiers.
 std::string functionKey(int n, bool linuxKeys) {
   if (linuxKeys && n >= 13) {
     return n <= 20 ? extended(static_cast<std::uint8_t>(scan::kShiftF1 + n - 11)) : std::string{};
@@ -50,37 +48,33 @@ std::string functionKey(int n, bool linuxKeys) {
 }
 
 std::string keyCodeText(int code, const KeyCodeTable& table) {
-  if (const auto alias = table.aliases.find(code); alias != table.aliases.end()) {
-    code = alias->second;
-  }
-  if (code >= KEY_F(1) && code <= KEY_F(63)) {
-    return functionKey(code - KEY_F0, table.linuxFunctionKeys);
+  if (code >= functionKeyNumber(1) && code <= functionKeyNumber(63)) {
+    return functionKey(code - functionKeyNumber(1) + 1, table.linuxFunctionKeys);
   }
   // clang-format off
-  switch (code) {
-    case KEY_HOME: return extended(scan::kHome);
-    case KEY_UP: return extended(scan::kUp);
-    case KEY_PPAGE: return extended(scan::kPageUp);
-    case KEY_LEFT: return extended(scan::kLeft);
-    case KEY_RIGHT: return extended(scan::kRight);
-    case KEY_END: return extended(scan::kEnd);
-    case KEY_DOWN: return extended(scan::kDown);
-    case KEY_NPAGE: return extended(scan::kPageDown);
-    case KEY_IC: return extended(scan::kInsert);
-    case KEY_DC: return extended(scan::kDelete);
-    case KEY_BTAB: return extended(scan::kShiftTab);
-    case KEY_BACKSPACE: return std::string(1, keys::kBackspace);
-    case KEY_ENTER: return std::string(1, keys::kEnter);
-    default: break;
+  switch (static_cast<SequenceKey>(code)) {
+    case SequenceKey::kHome: return extended(scan::kHome);
+    case SequenceKey::kUp: return extended(scan::kUp);
+    case SequenceKey::kPageUp: return extended(scan::kPageUp);
+    case SequenceKey::kLeft: return extended(scan::kLeft);
+    case SequenceKey::kRight: return extended(scan::kRight);
+    case SequenceKey::kEnd: return extended(scan::kEnd);
+    case SequenceKey::kDown: return extended(scan::kDown);
+    case SequenceKey::kPageDown: return extended(scan::kPageDown);
+    case SequenceKey::kInsert: return extended(scan::kInsert);
+    case SequenceKey::kDelete: return extended(scan::kDelete);
+    case SequenceKey::kBackTab: return extended(scan::kShiftTab);
+    case SequenceKey::kBackspace: return std::string(1, keys::kBackspace);
+    case SequenceKey::kEnter: return std::string(1, keys::kEnter);
+    case SequenceKey::kCtrlLeft: return extended(scan::kCtrlLeft);
+    case SequenceKey::kCtrlRight: return extended(scan::kCtrlRight);
+    case SequenceKey::kCtrlHome: return extended(scan::kCtrlHome);
+    case SequenceKey::kCtrlEnd: return extended(scan::kCtrlEnd);
+    case SequenceKey::kCtrlPageDown: return extended(scan::kCtrlPageDown);
+    case SequenceKey::kCtrlPageUp: return extended(scan::kCtrlPageUp);
+    default: return {};
   }
   // clang-format on
-  if (code == table.ctrlLeft) return extended(scan::kCtrlLeft);
-  if (code == table.ctrlRight) return extended(scan::kCtrlRight);
-  if (code == table.ctrlHome) return extended(scan::kCtrlHome);
-  if (code == table.ctrlEnd) return extended(scan::kCtrlEnd);
-  if (code == table.ctrlPageDown) return extended(scan::kCtrlPageDown);
-  if (code == table.ctrlPageUp) return extended(scan::kCtrlPageUp);
-  return {};
 }
 
 bool within(const Input& in, int low, int high) {
@@ -236,9 +230,10 @@ std::string decodeKey(const Input& first, InputReader& reader, const KeyCodeTabl
   if (first.kind != Input::Kind::kCharacter) return {};
   const int c = first.value;
   if (c == 127 || c == keys::kBackspace) return std::string(1, keys::kBackspace);
-  // The rest of a sequence may come late over a slow connection: Esc has no job of its
-  // own, so it may wait the escape delay.
-  if (c == keys::kEscape) return afterEscape(reader.read(table.escapeDelayMs), reader, table);
+  // The rest of a sequence may come late over a slow connection: ncurses has waited the
+  // escape delay for it already, and kept what came, so one look tells Alt with a key
+  // (a byte follows) and a sequence it does not know from a lone Esc.
+  if (c == keys::kEscape) return afterEscape(reader.read(0), reader, table);
   return characterKey(c);
 }
 

@@ -1,28 +1,62 @@
-// Key decoding: what the terminal sends (characters, and key codes that ncurses has
-// already recognised) becomes one key text. A sequence that names no key the program
-// knows is read to its end and swallowed, so that it never arrives as several keys
+// Key decoding: what the terminal sends (characters, and keys that the input layer has
+// already recognised, by the program's own numbers) becomes one key text. A sequence that names no
+// key the program knows is read to its end and swallowed, so that it never arrives as several keys
 // (an unknown arrow variant must not reach the program as Esc, "[", "A"). A paste that
 // the terminal marks (ESC [ 200 ~ to ESC [ 201 ~) becomes one paste key, and a glyph of
 // a control code typed is a glyph character (console/keys.h).
 #pragma once
 
-#include <map>
 #include <string>
 
 namespace vrxu {
 
-// One unit of terminal input: a character, a key code that ncurses has recognised, or
-// one byte of a UTF-8 sequence, which the decoder puts together with the bytes that
-// follow it.
+// The keys that a terminal sends as a sequence and the input layer recognises whole,
+// by the program's own numbers: the input maps what ncurses recognised onto them.
+enum class SequenceKey {
+  kUnknown,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kInsert,
+  kDelete,
+  kBackTab,
+  kBackspace,
+  kEnter,  // the keypad's
+  kCtrlLeft,
+  kCtrlRight,
+  kCtrlHome,
+  kCtrlEnd,
+  kCtrlPageUp,
+  kCtrlPageDown,
+  kResize,  // not a key: the window changed its size
+  // F1 to F63 as terminals number them, F13 and up carrying modifiers: kF1 + n - 1.
+  kF1 = 100,
+  kF63 = kF1 + 62,
+};
+inline constexpr int functionKeyNumber(int n) { return static_cast<int>(SequenceKey::kF1) + n - 1; }
+
+// One unit of terminal input: a character, a key recognised whole, or one byte of a
+// UTF-8 sequence, which the decoder puts together with the bytes that follow it.
 struct Input {
   enum class Kind { kNone, kCharacter, kKeyCode, kByte };
   Kind kind = Kind::kNone;
-  int value = 0;  // a Unicode code point (-1: none), an ncurses key code, or a byte
+  int value = 0;  // a Unicode code point (-1: none), a SequenceKey, or a byte
   int raw = 0;    // what the terminal gave, to give back when the unit is unread
 
   static Input character(int c, int raw) { return {Kind::kCharacter, c, raw}; }
   static Input character(int c) { return {Kind::kCharacter, c, c}; }
-  static Input keyCode(int k) { return {Kind::kKeyCode, k, k}; }
+  static Input keyCode(SequenceKey k, int raw = 0) {
+    return {Kind::kKeyCode, static_cast<int>(k), raw};
+  }
+  static Input functionKeyCode(int n, int raw = 0) {
+    return {Kind::kKeyCode, functionKeyNumber(n), raw};
+  }
+  bool is(SequenceKey k) const { return kind == Kind::kKeyCode && value == static_cast<int>(k); }
   static Input byte(int b) { return {Kind::kByte, b, b}; }
   bool none() const { return kind == Kind::kNone; }
   bool isCharacter(int c) const { return kind == Kind::kCharacter && value == c; }
@@ -36,21 +70,12 @@ class InputReader {
   virtual void unread(const Input& input) = 0;
 };
 
-// Key codes that differ between terminal descriptions, found when the terminal starts.
+// What the decoder needs to know of the terminal, found when it starts.
 struct KeyCodeTable {
-  int ctrlLeft = -1;
-  int ctrlRight = -1;
-  int ctrlHome = -1;
-  int ctrlEnd = -1;
-  int ctrlPageDown = -1;
-  int ctrlPageUp = -1;
   // The Linux console numbers Shift+F3 to Shift+F10 as F13 to F20; xterm-like
   // descriptions number Shift+F1 to Shift+F12 as F13 to F24.
   bool linuxFunctionKeys = false;
   int escapeDelayMs = 100;  // how long the rest of a sequence may take to arrive
-  // Codes that stand for a standard key code (an extended name such as kcbt2 that the
-  // description gives to a sequence of Shift+Tab).
-  std::map<int, int> aliases;
 };
 
 // The key text for `first` and whatever belongs with it; the empty text when the

@@ -3,7 +3,6 @@
 // bytes that terminals send.
 #include "terminal/key_decoder.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -81,7 +80,7 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
       {"unknown CSI with parameters", bytes("\x1b[1;9Dz"), {"", "z"}},
       {"unknown CSI with an intermediate", bytes("\x1b[2 qz"), {"", "z"}},
       {"Alt+[ alone", bytes("\x1b["), {""}},
-      {"Alt with a decoded key", {Input::character(27), Input::keyCode(KEY_UP)}, {""}},
+      {"Alt with a decoded key", {Input::character(27), Input::keyCode(SequenceKey::kUp)}, {""}},
       {"Backspace as 127 and as 8", bytes("\x7f\x08"), {"\b", "\b"}},
       {"Ctrl+letters", bytes("\x01\x1a\x03"), {"\x01", "\x1a", "\x03"}},
       {"Enter and Tab", bytes("\r\t"), {"\r", "\t"}},
@@ -102,8 +101,8 @@ TEST(KeyDecoder, SequencesArriveWholeOrNotAtAll) {
        bytes("\x1b[200~a\r\nb\tc\x01\x7f\x1b[Ad\x1b[201~"),
        {keys::paste("abcd")}},
       {"a paste that never ends", bytes("\x1b[200~abc"), {keys::paste("abc")}},
-      {"keypad Enter", {Input::keyCode(KEY_ENTER)}, {"\r"}},
-      {"a key code the program does not know", {Input::keyCode(KEY_B2)}, {""}},
+      {"keypad Enter", {Input::keyCode(SequenceKey::kEnter)}, {"\r"}},
+      {"a key the program does not know", {Input::keyCode(SequenceKey::kUnknown)}, {""}},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeAll(c.input), c.keys) << c.what;
 }
@@ -138,7 +137,7 @@ TEST(KeyDecoder, FunctionKeyNumbers) {
       {13, linux, 86},  {20, linux, 93},  {21, linux, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decodeAll({Input::keyCode(KEY_F(c.n))}, c.table),
+    EXPECT_EQ(decodeAll({Input::functionKeyCode(c.n)}, c.table),
               Keys{c.scan == 0 ? "" : extended(static_cast<std::uint8_t>(c.scan))})
         << "F" << c.n;
   }
@@ -505,9 +504,9 @@ TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - sent);
   std::printf("lone Esc reported after %lld ms\n", static_cast<long long>(ms.count()));
-  // The escape delay is 100 ms, waited by ncurses and again by the decoder; the bound
-  // leaves room for a loaded machine, and is below ncurses' own second.
-  EXPECT_LT(ms.count(), 900);
+  // The escape delay is 100 ms, waited once (by ncurses, which keeps what comes); waited
+  // twice it would be 200 ms.
+  EXPECT_LT(ms.count(), 190);
   probe.send("a");
   EXPECT_EQ(probe.nextLine(), hex("a"));
   probe.send("\033a");
@@ -515,8 +514,9 @@ TEST(TerminalKeys, EscapeAloneIsToldFromAltWithAKey) {
 }
 
 // Over a slow connection the bytes of a sequence come apart: within the escape delay
-// the key arrives whole; later still, it is swallowed, never typed as text.
-TEST(TerminalKeys, ASequenceWhoseBytesComeApartIsNoText) {
+// the key arrives whole. Later than that the Esc was a key of its own, and what
+// follows it is what it is (ESCDELAY makes the delay longer).
+TEST(TerminalKeys, ASequenceWhoseBytesComeApartWithinTheDelayIsOneKey) {
   Probe probe("xterm-256color");
   ASSERT_EQ(probe.nextLine().rfind("ready", 0), 0u);
   for (const int gapMs : {40, 80}) {
@@ -526,18 +526,10 @@ TEST(TerminalKeys, ASequenceWhoseBytesComeApartIsNoText) {
     EXPECT_EQ(probe.nextLine(), hex(extended(72))) << gapMs << " ms apart";
   }
   probe.send("\x1b");
-  usleep(150 * 1000);
-  probe.send("[A");
+  usleep(250 * 1000);
   probe.send("x");
-  // Up to the x, however slowly the keys come: only keys, never the sequence's bytes
-  // as text.
-  std::vector<std::string> got;
-  while (got.empty() || got.back() != hex("x")) {
-    const std::string line = probe.nextLine();
-    ASSERT_FALSE(line.empty()) << "no x after " << got.size() << " keys";
-    EXPECT_TRUE(line == hex("x") || line == hex("") || line == hex(extended(72))) << line;
-    got.push_back(line);
-  }
+  EXPECT_EQ(probe.nextLine(), hex("\x1b"));
+  EXPECT_EQ(probe.nextLine(), hex("x"));
   EXPECT_EQ(probe.linesUntilQuiet(100), std::vector<std::string>{});
 }
 

@@ -22,7 +22,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     kWrite,
     kFsync,
     kClose,
-    kMkostemp,
+    kCreate,
     kFchmod,
     kRename,
     kListFolder,
@@ -69,8 +69,8 @@ class FailingFileSystem final : public ForwardingFileSystem {
     }
     return ForwardingFileSystem::close(fd);
   }
-  int mkostemp(char* pathTemplate, int flags) override {
-    return shouldFail(Op::kMkostemp) ? -1 : ForwardingFileSystem::mkostemp(pathTemplate, flags);
+  int create(const char* path, mode_t mode) override {
+    return shouldFail(Op::kCreate) ? -1 : ForwardingFileSystem::create(path, mode);
   }
   int fchmod(int fd, mode_t mode) override {
     return shouldFail(Op::kFchmod) ? -1 : ForwardingFileSystem::fchmod(fd, mode);

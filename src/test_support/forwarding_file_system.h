@@ -23,9 +23,7 @@ class ForwardingFileSystem : public FileSystem {
   }
   int fsync(int fd) override { return real_.fsync(fd); }
   int close(int fd) override { return real_.close(fd); }
-  int mkostemp(char* pathTemplate, int flags) override {
-    return real_.mkostemp(pathTemplate, flags);
-  }
+  int create(const char* path, mode_t mode) override { return real_.create(path, mode); }
   int fchmod(int fd, mode_t mode) override { return real_.fchmod(fd, mode); }
   int fchown(int fd, uid_t owner, gid_t group) override { return real_.fchown(fd, owner, group); }
   int fstat(int fd, struct stat* info) override { return real_.fstat(fd, info); }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 2;
   }
+  std::setlocale(LC_CTYPE, "");  // as the editor does: the terminal's character set
   vrxu::CursesTerminal terminal;
   vrxu::Console console(terminal);
   console.setDisplayMode();

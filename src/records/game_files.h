@@ -1,7 +1,7 @@
-// The names of the game's files in the game folder, in one place: the game state
+// The names of the game's data files in the game folder, in one place: the game state
 // shared with the main game program, the user puzzle file and its backup, and the
-// help text. Each is looked up as records/file_names.h says (a file copied from an
-// old disk may be named in lower case).
+// help text, all of them record-line files. Each is looked up as records/file_names.h says (a file
+// copied from an old disk may be named in lower case).
 #pragma once
 
 namespace vrxu {

@@ -1,6 +1,6 @@
 // The help text VRXHU.DAT: records of a number and a text. The number 1 ends a page;
 // any other number makes the text a line of the page. How one record is read; the
-// help viewer shows them.
+// help viewer shows them, and --check reads them as it does.
 #pragma once
 
 #include <string>
