@@ -2,7 +2,7 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-san
 LIBCXX_BUILD ?= build-libcxx
-INSTALL_BUILD ?= build-install
+INSTALL_BUILD ?= $(BUILD)/install
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 GAME       := $(BUILD)/game
 PREFIX     ?= /usr/local
@@ -14,7 +14,7 @@ SOURCES    = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' | so
 DEVELOPER  = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON -DVRXU_STATIC_RUNTIME=ON
 
 .PHONY: all build run test unit-san unit-libcxx format format-check deps editor-deps \
-        install uninstall clean
+        install install-strip uninstall clean
 
 all: build
 
@@ -44,8 +44,10 @@ run: $(BUILD)/CMakeCache.txt
 	@cd $(GAME) && exec ../vrxu
 
 # The editor and its manual page under PREFIX (default /usr/local), in DESTDIR if set,
-# built as a distribution would: the C++ runtime shared, no tests, stripped. It needs
-# only CMake, a C++20 compiler and ncursesw, and installs nothing else.
+# built as a distribution would: the C++ runtime shared, no tests, with its debugging
+# symbols (distributions strip it themselves, into debug packages; install-strip
+# strips it). It needs only CMake, a C++20 compiler and ncursesw, and installs nothing
+# else. Its build folder lies inside the build folder.
 $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX)):
 	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
 	  -DVRXU_BENCH=OFF -DVRXU_STATIC_RUNTIME=OFF -DCMAKE_INSTALL_PREFIX="$(PREFIX)" > /dev/null
@@ -53,11 +55,16 @@ $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX)):
 
 install: $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX))
 	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target vrxu
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD)
+
+install-strip: $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX))
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target vrxu
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --strip
 
-# Removes exactly what `make install` put there, with the same PREFIX and DESTDIR.
-uninstall: $(INSTALL_BUILD)/.prefix-$(subst /,_,$(PREFIX))
-	@DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
+# Removes exactly what the last `make install` listed (install_manifest.txt), with the
+# same DESTDIR.
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DBUILD=$(INSTALL_BUILD) -P tools/uninstall.cmake
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVRXU_WERROR=ON \
@@ -101,4 +108,4 @@ test: format-check
 	$(MAKE) unit-libcxx
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(LIBCXX_BUILD) $(INSTALL_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(LIBCXX_BUILD)

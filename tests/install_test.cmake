@@ -1,9 +1,16 @@
 # Installs the build into a staging folder, as `make install DESTDIR=...` does, checks
-# what lands where (stripped, and nothing outside the stage), then uninstalls it with
-# the same DESTDIR and checks that nothing of it is left.
+# what lands where (with its symbols, and nothing outside the stage), then uninstalls
+# it from its manifest and checks that nothing of it is left; the same stripped, as
+# `make install-strip` installs it.
+foreach(strip OFF ON)
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --strip
+if(strip)
+  set(stripping --strip)
+else()
+  set(stripping)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" ${stripping}
                 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "install failed: ${status}")
@@ -23,10 +30,13 @@ if(NOT status EQUAL 0 OR NOT version MATCHES "^vrxu [0-9]")
 endif()
 execute_process(COMMAND readelf -S "${STAGE}/${PREFIX}/bin/vrxu" OUTPUT_VARIABLE sections
                 RESULT_VARIABLE status)
-if(status EQUAL 0 AND sections MATCHES "\\.debug_|\\.symtab")
-  message(FATAL_ERROR "the installed vrxu is not stripped")
+if(status EQUAL 0 AND strip AND sections MATCHES "\\.symtab")
+  message(FATAL_ERROR "vrxu installed stripped holds its symbols")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD}" --target uninstall
+if(status EQUAL 0 AND NOT strip AND NOT sections MATCHES "\\.symtab")
+  message(FATAL_ERROR "vrxu was stripped where it should not be")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${BUILD} -P ${SOURCE}/tools/uninstall.cmake
                 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "uninstall failed: ${status}")
@@ -36,3 +46,4 @@ if(left)
   message(FATAL_ERROR "uninstall left: ${left}")
 endif()
 file(REMOVE_RECURSE "${STAGE}")
+endforeach()

@@ -13,6 +13,7 @@
 #include "inspect/file_faults.h"
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
+#include "inspect/table_reader.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
@@ -28,28 +29,13 @@ namespace vrxu {
 
 namespace {
 
-// A row of the table: where its texts lie, and the slot it goes to.
+// A row of the table that names a slot or none, with its texts as code page 437.
 struct Row {
-  std::size_t start = 0;  // of its line in the table
-  // Where its texts start in the line, and one past the line's end: text k ends just
-  // before text k + 1 starts.
-  std::array<std::size_t, kRecordTexts + 1> starts{};
   int line = 0;   // in the table
   int named = 0;  // the slot it names; 0: none, the next free one
   int slot = 0;   // the slot it goes to; 0: none is free
+  std::array<std::string, kRecordTexts> texts;
 };
-
-// The fields of a row's line, split at its tabs (the first kTableFields of them); it
-// returns how many there are.
-std::size_t fieldsOf(std::string_view text, std::array<std::string_view, kTableFields>& fields) {
-  std::size_t count = 0;
-  for (std::size_t from = 0;; ++count) {
-    const std::size_t tab = std::min(text.find('\t', from), text.size());
-    if (count < kTableFields) fields[count] = text.substr(from, tab - from);
-    if (tab == text.size()) return count + 1;
-    from = tab + 1;
-  }
-}
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -77,69 +63,36 @@ int slotNamed(std::string_view field, int slots, int line, Findings& findings, b
   return static_cast<int>(value);
 }
 
-// The rows of the table: one puzzle a line, six fields separated by tabs. The line of
-// column names, empty lines and lines that start with # are no rows. A row with a
-// finding is left out.
-std::vector<Row> rowsOf(const ImportRequest& request, int slots, Findings& findings) {
-  const std::string_view table = request.table;
+// The first pass: the table's rows, each with the slot it names and its texts as code
+// page 437. A row with a finding is left out.
+std::vector<Row> parseRows(const ImportRequest& request, int slots, Findings& findings) {
   std::vector<Row> rows;
-  int line = 0;
-  std::array<std::string_view, kTableFields> fields;
   std::string problem;
-  for (std::size_t from = 0; from < table.size();) {
-    const std::size_t end = std::min(table.find('\n', from), table.size());
-    std::string_view text = table.substr(from, end - from);
-    const std::size_t start = from;
-    from = end + 1;
-    ++line;
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    if (text == kTableHeader || text.starts_with('#')) continue;
-    if (text.find_first_not_of('\t') == std::string_view::npos) continue;  // an empty row
-    const std::size_t count = fieldsOf(text, fields);
-    if (count != kTableFields) {
-      findings.error(line, std::to_string(count) +
+  for (TableRow& tableRow : readTableRows(request.table)) {
+    const int line = tableRow.line;
+    if (tableRow.fields.size() != kTableFields) {
+      findings.error(line, std::to_string(tableRow.fields.size()) +
                                " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
                                "separated by tabs)");
       continue;
     }
     bool sound = true;
     Row row;
-    row.start = start;
     row.line = line;
-    row.named = slotNamed(fields[0], slots, line, findings, sound);
+    row.named = slotNamed(tableRow.fields[0], slots, line, findings, sound);
     row.slot = row.named;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      const std::string_view field = fields[k + 1];
-      row.starts[k] = static_cast<std::size_t>(field.data() - text.data());
-      if (!storedText(field, request.charset, problem)) {
+      if (std::optional<std::string> stored =
+              storedText(tableRow.fields[k + 1], request.charset, problem)) {
+        row.texts[k] = std::move(*stored);
+      } else {
         findings.error(line, std::string(kTextNames[k]) + " holds " + problem);
         sound = false;
       }
     }
-    row.starts[kRecordTexts] = text.size() + 1;
-    if (sound) rows.push_back(row);
+    if (sound) rows.push_back(std::move(row));
   }
   return rows;
-}
-
-// The texts of a row, in a record's order, as code page 437: views of the table, or of
-// `converted` where the character set makes other bytes (rowsOf found that it can).
-RecordTexts textsOf(const Row& row, const ImportRequest& request,
-                    std::array<std::string, kRecordTexts>& converted) {
-  RecordTexts texts;
-  std::string problem;
-  for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    const std::size_t from = row.starts[k];
-    const std::string_view field =
-        request.table.substr(row.start + from, row.starts[k + 1] - 1 - from);
-    if (isPlainAscii(field)) {  // as it stands
-      texts[k] = field;
-      continue;
-    }
-    converted[k] = storedText(field, request.charset, problem).value_or(std::string());
-    texts[k] = converted[k];
-  }
-  return texts;
 }
 
 // A byte as a finding shows it: between quotes, as the table shows it.
@@ -277,57 +230,10 @@ std::string summaryOf(Changes changes, bool dryRun) {
   return text;
 }
 
-}  // namespace
-
-int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& out,
-                  std::ostream& err) {
-  std::optional<FileLock> folder;
-  try {
-    folder.emplace(fs, kPuzzleFile);  // the game folder, as takeGameFolder takes it
-    removeWhatAKilledEditorLeft(fs);
-  } catch (const FolderInUse& inUse) {
-    err << "vrxu: " << inUse.what() << '\n';
-    return kStatusFindingsOrRefusal;
-  } catch (const FatalError& error) {
-    err << errorLine(error) << '\n';
-    return kStatusUsageOrIoError;
-  }
-
-  // The files as a run finds them: openPuzzleRun's steps, apart, as a file that cannot
-  // be read and one that cannot be replaced end with different statuses.
-  std::optional<PuzzleFile> file;
-  try {
-    const GameState state = loadGameState(fs);
-    file.emplace(PuzzleFile::read(fs, state.slotCount));
-  } catch (const FatalError& error) {
-    err << errorLine(error) << '\n';
-    return error.kind() == FailureKind::kRecord ? kStatusFindingsOrRefusal : kStatusUsageOrIoError;
-  }
-  if (const FileFault* shift = file->shift()) {
-    // Records read shifted would be written so: the puzzles after them lost.
-    Findings puzzleFile(findFileName(fs, kPuzzleFile));
-    puzzleFile.error(shift->line, faultFinding(*shift, file->slots(), backupToRestore(fs)));
-    puzzleFile.printTo(out);
-    return kStatusFindingsOrRefusal;
-  }
-  if (file->failure()) {
-    err << errorLine(*file->failure()) << '\n';
-    return kStatusFindingsOrRefusal;
-  }
-  try {
-    SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
-  } catch (const FatalError& error) {
-    err << errorLine(error) << '\n';
-    return kStatusFindingsOrRefusal;
-  }
-
-  Findings findings(request.tableName);
-  const int slots = file->slots();
-  std::vector<Row> rows = rowsOf(request, slots, findings);
-
-  // Each row's slot: the one it names, else the next free one that no row names, in
-  // slot order.
-  std::vector<int> namedAt(static_cast<std::size_t>(slots) + 1, 0);  // by slot: line
+// The second pass: each row's slot, the one it names, else the next free one that no
+// row names, in slot order.
+void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, Findings& findings) {
+  std::vector<int> namedAt(static_cast<std::size_t>(file.slots()) + 1, 0);  // by slot: line
   for (const Row& row : rows) {
     if (row.named == 0) continue;
     int& at = namedAt[static_cast<std::size_t>(row.named)];
@@ -343,8 +249,8 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (row.named == 0) unnamed.push_back(&row);
   }
   std::size_t free = 0;
-  for (int slot = 1; slot <= slots; ++slot) {
-    if (namedAt[static_cast<std::size_t>(slot)] != 0 || !file->isFree(slot)) continue;
+  for (int slot = 1; slot <= file.slots(); ++slot) {
+    if (namedAt[static_cast<std::size_t>(slot)] != 0 || !file.isFree(slot)) continue;
     if (free < unnamed.size()) unnamed[free]->slot = slot;
     ++free;
   }
@@ -353,26 +259,24 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
                                             " rows without a number, but only " +
                                             std::to_string(free) + " free slots to take them");
   }
+}
 
-  // What each row makes of its slot, in the next version of the file: it is written
-  // only when no row has a finding.
+// The third pass: what each row makes of its slot, in the next version of the file.
+Changes applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Charset charset,
+                  NextVersion& next, Findings& findings) {
   Changes changes;
-  NextVersion next;
-  std::array<std::string, kRecordTexts> converted;
   std::array<TypedText, kRecordTexts> typed;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
-    const RecordTexts given = textsOf(row, request, converted);
-    const RecordTexts held = file->texts(row.slot);
+    const RecordTexts held = file.texts(row.slot);
     RecordTexts texts;
     bool sound = true;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      sound =
-          textFor(given[k], held[k], texts[k], typed[k], k, request.charset, row.line, findings) &&
-          sound;
+      sound = textFor(row.texts[k], held[k], texts[k], typed[k], k, charset, row.line, findings) &&
+              sound;
     }
     if (!sound) continue;
-    const bool wasFree = file->isFree(row.slot);
+    const bool wasFree = file.isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
     if (row.named == 0 && isFree) {
       findings.error(row.line,
@@ -383,7 +287,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
       next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
       continue;
     }
-    next.change(row.slot, texts, file->number(row.slot));
+    next.change(row.slot, texts, file.number(row.slot));
     if (wasFree && !isFree) {
       changes.added.push_back(row.slot);
     } else if (!wasFree && isFree) {
@@ -392,6 +296,67 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
       changes.changed.push_back(row.slot);
     }
   }
+  return changes;
+}
+
+// The puzzle file of the game folder as a run finds it, for the import: read, sound and
+// replaceable; otherwise what is wrong is said, and the status to end with is given.
+std::optional<PuzzleFile> puzzleFileToImportInto(FileSystem& fs, std::ostream& out,
+                                                 std::ostream& err, int& status) {
+  std::optional<PuzzleFile> file;
+  status = kStatusFindingsOrRefusal;
+  try {
+    const GameState state = loadGameState(fs);
+    file.emplace(PuzzleFile::read(fs, state.slotCount));
+  } catch (const FatalError& error) {
+    err << errorLine(error) << '\n';
+    if (error.kind() != FailureKind::kRecord) status = kStatusUsageOrIoError;
+    return std::nullopt;
+  }
+  if (const FileFault* shift = file->shift()) {
+    // Records read shifted would be written so: the puzzles after them lost.
+    Findings puzzleFile(findFileName(fs, kPuzzleFile));
+    puzzleFile.error(shift->line, faultFinding(*shift, file->slots(), backupToRestore(fs)));
+    puzzleFile.printTo(out);
+    return std::nullopt;
+  }
+  if (file->failure()) {
+    err << errorLine(*file->failure()) << '\n';
+    return std::nullopt;
+  }
+  try {
+    SafeWriter::checkReplaceable(fs, kPuzzleFile, kPuzzleBackup);
+  } catch (const FatalError& error) {
+    err << errorLine(error) << '\n';
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace
+
+int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& out,
+                  std::ostream& err) {
+  std::optional<FileLock> folder;
+  try {
+    folder.emplace(fs, kPuzzleFile);  // the game folder, as takeGameFolder takes it
+    removeWhatAKilledEditorLeft(fs);
+  } catch (const FolderInUse& inUse) {
+    err << "vrxu: " << inUse.what() << '\n';
+    return kStatusFindingsOrRefusal;
+  } catch (const FatalError& error) {
+    err << errorLine(error) << '\n';
+    return kStatusUsageOrIoError;
+  }
+  int status = kStatusDone;
+  const std::optional<PuzzleFile> file = puzzleFileToImportInto(fs, out, err, status);
+  if (!file) return status;
+
+  Findings findings(request.tableName);
+  std::vector<Row> rows = parseRows(request, file->slots(), findings);
+  assignSlots(rows, *file, findings);
+  NextVersion next;
+  Changes changes = applyRows(rows, *file, request.charset, next, findings);
   findings.printTo(out);
   if (findings.count() > 0) {
     printTally(out, {&findings});

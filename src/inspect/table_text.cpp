@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
+#include <cuchar>
 
 #include "base/code_page.h"
 #include "base/utf8.h"
@@ -91,7 +91,7 @@ void appendShownText(std::string& shown, std::string_view bytes, Charset charset
     }
     char converted[MB_LEN_MAX];
     std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(converted, static_cast<wchar_t>(glyph), &state);
+    const std::size_t length = std::c32rtomb(converted, glyph, &state);
     if (length != static_cast<std::size_t>(-1)) {
       shown.append(converted, length);
     } else {
@@ -143,10 +143,12 @@ std::optional<std::string> storedText(std::string_view shown, Charset charset,
     if (charset == Charset::kUtf8) {
       character = nextUtf8(shown, at);
     } else {
-      wchar_t wide = 0;
-      const std::size_t length = std::mbrtowc(&wide, shown.data() + at, shown.size() - at, &state);
-      if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
-        character = static_cast<char32_t>(wide);
+      char32_t c = 0;
+      const std::size_t length = std::mbrtoc32(&c, shown.data() + at, shown.size() - at, &state);
+      if (length == static_cast<std::size_t>(-3)) {
+        character = c;  // a character the state held, no byte taken
+      } else if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
+        character = c;
         at += length == 0 ? 1 : length;
       } else {
         ++at;

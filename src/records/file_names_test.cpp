@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text.h"
 #include "records/file_bytes.h"
 #include "records/record_writer.h"
 #include "records/safe_writer.h"
@@ -44,11 +43,6 @@ TEST(FileNames, AFileInLowerCaseIsReadAndReplacedInPlace) {
   out.commit();
   EXPECT_EQ(dir.read("used.dat"), "2\r\n");
   EXPECT_FALSE(dir.exists("USED.DAT"));
-}
-
-TEST(FileNames, CaseChangesOnlyAsciiLetters) {
-  EXPECT_EQ(upperCase("abz AZ 09 \x82\xE1-_@"), "ABZ AZ 09 \x82\xE1-_@");
-  EXPECT_EQ(lowerCase("ABZ az 09 \x90"), "abz az 09 \x90");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
+#include <cuchar>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -145,8 +145,12 @@ Input CursesInput::read(int timeoutMs) {
   if (got >= KEY_MIN) return Input::keyCode(keyOf(got), got);
   if (got < 0x80) return Input::character(got);
   if (utf8_) return Input::byte(got);
-  const wint_t wide = btowc(got);
-  return Input::character(wide == WEOF ? -1 : static_cast<int>(wide), got);
+  // Another character set: the byte is the character it stands for there.
+  const char byte = static_cast<char>(got);
+  char32_t character = 0;
+  std::mbstate_t state{};
+  const std::size_t length = std::mbrtoc32(&character, &byte, 1, &state);
+  return Input::character(length == 1 ? static_cast<int>(character) : -1, got);
 }
 
 void CursesInput::unread(const Input& input) {
