@@ -253,7 +253,7 @@ void printBatchOptionsBesideFloors() {
   if (::chdir(full.path.c_str()) != 0) std::abort();
   vrxu::SystemFileSystem disk;
   printBeside(
-      "Import of 16,383 full-length rows", "the copy floor", 2,
+      "Import of 16,383 full-length rows", "the copy floor", 3,
       [&](int k) {
         std::ostringstream out;
         std::ostringstream err;
@@ -303,17 +303,17 @@ void printBatchOptionsBesideFloors() {
     std::ostringstream err;
     vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
   };
-  printBeside("--check of that file", "reading it whole", 3, check, readWhole);
-  printBeside("--list --all of that file", "reading it whole", 3, list, readWhole);
+  printBeside("--check of that file", "reading it whole", 4, check, readWhole);
+  printBeside("--list --all of that file", "reading it whole", 4, list, readWhole);
   // Reading it whole as the editor reads it: its bytes, and every record found in them.
   const auto readRecords = [&disk] {
     const vrxu::PuzzleFile file(vrxu::readWholeFile(disk, "ZAZADE.DAT"),
                                 vrxu::SlotCount::of(kSlots));
     benchmark::DoNotOptimize(file.records());
   };
-  printBeside("--check of that file", "reading its records as the editor does", 3, check,
+  printBeside("--check of that file", "reading its records as the editor does", 0, check,
               readRecords);
-  printBeside("--list --all of that file", "reading its records as the editor does", 3, list,
+  printBeside("--list --all of that file", "reading its records as the editor does", 0, list,
               readRecords);
   std::fclose(nowhere);
   if (::chdir(here.c_str()) != 0) std::abort();
@@ -347,7 +347,7 @@ void printProcessesBesideFloors() {
   const std::string here = std::filesystem::current_path();
   if (::chdir(full.path.c_str()) != 0) std::abort();
   printBeside(
-      "vrxu --import of 16,383 full-length rows, as a process", "the copy floor as a process", 2,
+      "vrxu --import of 16,383 full-length rows, as a process", "the copy floor as a process", 3,
       [](int k) {
         runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2)});
       },
@@ -355,7 +355,7 @@ void printProcessesBesideFloors() {
   // --check and --list as a player runs them, beside reading the file whole in a
   // small program of its own.
   printBeside(
-      "vrxu --check of that file, as a process", "reading it whole as a process", 3,
+      "vrxu --check of that file, as a process", "reading it whole as a process", 4,
       [](int) {
         runProgram({VRXU_PROGRAM, "--check"});
       },
@@ -363,7 +363,7 @@ void printProcessesBesideFloors() {
         runProgram({VRXU_COPY_FLOOR, "--read"});
       });
   printBeside(
-      "vrxu --list --all of that file, as a process", "reading it whole as a process", 3,
+      "vrxu --list --all of that file, as a process", "reading it whole as a process", 4,
       [](int) {
         runProgram({VRXU_PROGRAM, "--list", "--all"});
       },

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   walkedPast.walkPast(slots);
   if (nextVersionOf(again, walkedPast) != rewritten) std::abort();
   for (int slot = 1; slot <= slots; ++slot) {
-    if (!again.record(slot).asWritten) std::abort();
+    if (!again.isAsWritten(slot)) std::abort();
     if (again.number(slot) != first.number(slot)) std::abort();
     const vrxu::RecordTexts before = first.texts(slot);
     const vrxu::RecordTexts after = again.texts(slot);

@@ -280,9 +280,17 @@ void noteRecord(int slot, const PuzzleRecord& record, float slotCount, int slots
 // puzzle line takes (in either case), and the double quotes and commas of its form.
 // Its CR LF is left off: a line end anywhere else may lie in a text.
 bool plainRecord(std::string_view bytes) {
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c) {
+      plain[static_cast<std::size_t>(c)] =
+          isAllowedCharacter(upperCaseOf(static_cast<char>(c))) || c == '"';
+    }
+    return plain;
+  }();
   if (bytes.ends_with("\r\n")) bytes.remove_suffix(2);
   return std::all_of(bytes.begin(), bytes.end(),
-                     [](char c) { return isAllowedCharacter(upperCaseOf(c)) || c == '"'; });
+                     [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
 }
 
 // The faults the parser found: what shifts the records (errors), and what the next run

@@ -52,7 +52,7 @@ namespace {
 std::string_view asItStands(const PuzzleFile& file, const NextVersion& next, int slot) {
   if (slot > file.records() || next.changes(slot)) return {};
   const SlotRecord& record = file.record(slot);
-  if (!record.asWritten || !(record.withinLimits || next.keepsWhole(slot))) return {};
+  if (!(record.withinLimits || next.keepsWhole(slot)) || !file.isAsWritten(slot)) return {};
   return file.bytesOf(slot);
 }
 

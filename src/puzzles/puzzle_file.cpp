@@ -56,6 +56,18 @@ std::size_t fieldsOn(std::string_view line) {
   return fields;
 }
 
+// How many double quotes the bytes hold.
+std::size_t quotesIn(std::string_view bytes) {
+  std::size_t quotes = 0;
+  for (std::size_t at = bytes.find('"'); at != kNone; at = bytes.find('"', at + 1)) ++quotes;
+  return quotes;
+}
+
+// Where the line that holds `from` ends: its first CR or LF from there, or the end.
+std::size_t lineEndFrom(std::string_view data, std::size_t from) {
+  return std::min({data.find('\r', from), data.find('\n', from), data.size()});
+}
+
 // Whether the bytes from `first` back to the start of its line are blanks.
 bool startsItsLine(std::string_view data, std::size_t first) {
   std::size_t at = first;
@@ -219,20 +231,12 @@ void PuzzleFile::parse() {
           static_cast<std::size_t>(std::count(data.begin(), data.end(), '\0')));
   }
 
-  std::string written;  // what writing a record's values gives, to compare with its bytes
   const auto finish = [&](SlotRecord& record) {
     record.free = record.fields[0].size + record.fields[1].size + record.fields[2].size == 0;
     record.withinLimits = true;
-    std::array<RecordWriter::Item, kRecordTexts + 2> items = {
-        std::string_view(), std::string_view(), std::string_view(), std::string_view(),
-        std::string_view(), record.number,      std::string_view()};
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      items[k] = spanned(record.fields[k]);
       if (record.fields[k].size > lengthLimitOf(k)) record.withinLimits = false;
     }
-    written.clear();
-    RecordWriter::appendRecord(written, items, TextCase::kUpper);
-    record.asWritten = data.substr(record.first, record.end - record.first) == written;
   };
 
   const int slots = slotCount_.slots();
@@ -253,13 +257,10 @@ void PuzzleFile::parse() {
     // record on one line without blank lines before it, as in every file the editor
     // writes.
     const std::size_t end = record.end;
-    const std::size_t lineEnd = std::min(data.find_first_of("\r\n", first), data.size());
+    const std::size_t lineEnd = lineEndFrom(data, first);
     const bool oneLine = first == start && startsItsLine(data, first) && end >= lineEnd &&
                          end <= lineEnd + lineEndLength(data, lineEnd) &&
-                         std::count(data.begin() + static_cast<std::ptrdiff_t>(first),
-                                    data.begin() + static_cast<std::ptrdiff_t>(lineEnd), '"') %
-                                 2 ==
-                             0;
+                         quotesIn(data.substr(first, lineEnd - first)) % 2 == 0;
     if (oneLine) {
       finish(record);
       records_.push_back(record);
@@ -315,17 +316,14 @@ void PuzzleFile::parse() {
     }
     // Over several whole lines: fields spread over lines, as the reader takes them.
     if (startsItsLine(data, first) && endsItsLine(data, end) &&
-        std::count(data.begin() + static_cast<std::ptrdiff_t>(first),
-                   data.begin() + static_cast<std::ptrdiff_t>(end), '"') %
-                2 ==
-            0) {
+        quotesIn(data.substr(first, end - first)) % 2 == 0) {
       finish(record);
       records_.push_back(record);
       continue;
     }
-    const std::size_t contentEnd = std::min(data.find_first_of("\r\n", lineStart), data.size());
+    const std::size_t contentEnd = lineEndFrom(data, lineStart);
     const std::string_view content = data.substr(lineStart, contentEnd - lineStart);
-    if (std::count(content.begin(), content.end(), '"') % 2 == 1 || shown == kNone) {
+    if (quotesIn(content) % 2 == 1 || shown == kNone) {
       outOfPlace(FileFault::Kind::kQuoteMissing, line, 0,
                  contentEnd + lineEndLength(data, contentEnd));
     } else {
@@ -361,6 +359,23 @@ void PuzzleFile::parse() {
       fault(FileFault::Kind::kDataAfterEnd, lineAt(dataEnd_), 0, all.size() - dataEnd_);
     }
   }
+}
+
+bool PuzzleFile::isAsWritten(int slot) const {
+  // Found when first asked for, for every record at once: a listing never asks.
+  if (asWritten_.empty()) {
+    asWritten_.reserve(records_.size());
+    std::string written;
+    for (int k = 1; k <= records(); ++k) {
+      const RecordTexts t = texts(k);
+      const std::array<RecordWriter::Item, kRecordTexts + 2> items = {
+          t[0], t[1], t[2], t[3], t[4], record(k).number, std::string_view()};
+      written.clear();
+      RecordWriter::appendRecord(written, items, TextCase::kUpper);
+      asWritten_.push_back(bytesOf(k) == written);
+    }
+  }
+  return asWritten_.at(static_cast<std::size_t>(slot - 1));
 }
 
 std::string_view PuzzleFile::bytesOf(int slot) const {

@@ -45,7 +45,6 @@ struct SlotRecord {
   std::array<FieldSpan, kRecordTexts + 2> fields;
   float number = 0;
   bool free = false;          // its three puzzle lines are empty
-  bool asWritten = false;     // its bytes from `first` to `end` are what writing its values gives
   bool withinLimits = false;  // no text is longer than a text carried over may be
 };
 
@@ -107,6 +106,9 @@ class PuzzleFile {
   std::size_t endOfRecords() const { return records_.empty() ? 0 : records_.back().end; }
   // The record's bytes from its first field to its end.
   std::string_view bytesOf(int slot) const;
+  // Whether those bytes are what writing its values (in upper case, with an empty
+  // trailing text) gives, so that they can be copied as they stand.
+  bool isAsWritten(int slot) const;
 
   // What slot 1 to slots() holds as read: a record's values, or a blank record beyond
   // the last record found.
@@ -139,6 +141,7 @@ class PuzzleFile {
   std::string gathered_;  // the values the reader gathered apart from the bytes
   std::vector<FileFault> faults_;
   std::optional<FatalError> failure_;
+  mutable std::vector<bool> asWritten_;  // by record, found when first asked for
 };
 
 // The record that `line` holds, as the reader reads it (a line of the file, or one a

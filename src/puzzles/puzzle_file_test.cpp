@@ -294,7 +294,7 @@ TEST(PuzzleFile, ARecordIsCopiedAsItStandsOnlyWhereItIsWhatWritingItGives) {
   for (const auto& c : cases) {
     const PuzzleFile file = fileOf(c.line, 1);
     ASSERT_EQ(file.records(), 1) << c.what;
-    EXPECT_EQ(file.record(1).asWritten, c.asWritten) << c.what;
+    EXPECT_EQ(file.isAsWritten(1), c.asWritten) << c.what;
   }
 }
 

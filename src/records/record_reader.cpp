@@ -13,6 +13,7 @@ namespace vrxu {
 
 RecordReader::RecordReader(std::string_view bytes, std::string fileName)
     : data_(bytes.substr(0, std::min(bytes.find(kEndOfData), bytes.size()))),
+      hasZeros_(data_.find('\0') != std::string_view::npos),
       name_(std::move(fileName)) {}
 
 RecordReader RecordReader::at(std::size_t position) const {
@@ -113,7 +114,7 @@ std::string_view RecordReader::readField(bool number, bool& quoted) {
     pos_ = close < size ? close + 1 : size;
     afterField();
     const std::string_view value = data_.substr(start, close - start);
-    if (value.find('\0') == std::string_view::npos) return value;
+    if (!hasZeros_ || value.find('\0') == std::string_view::npos) return value;
     field_.clear();
     appendWithoutZeros(field_, data_, start, close);
     return field_;

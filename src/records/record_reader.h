@@ -64,6 +64,7 @@ class RecordReader {
   void afterField();
 
   std::string_view data_;  // up to the first byte 26
+  bool hasZeros_ = false;  // whether any byte 0 is there to be dropped
   std::string name_;
   std::size_t pos_ = 0;
   std::string field_;

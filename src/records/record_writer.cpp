@@ -1,5 +1,8 @@
 #include "records/record_writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/number_text.h"
 #include "base/text.h"
 
@@ -13,10 +16,36 @@ constexpr std::size_t kBuffer = 64 * 1024;
 // A text's bytes as a record line carries them. A double quote and a byte 26 cannot
 // stand inside a text, so they become an apostrophe and a blank; in upper case, a to
 // z become A to Z.
-char writtenByte(char c, TextCase textCase) {
+constexpr char writtenByte(char c, TextCase textCase) {
   if (c == '"') return '\'';
   if (c == kEndOfData) return ' ';
   return textCase == TextCase::kUpper ? upperCaseOf(c) : c;
+}
+
+// The bytes that writing changes, by byte and case.
+constexpr std::array<std::array<bool, 256>, 2> kChanged = [] {
+  std::array<std::array<bool, 256>, 2> changed{};
+  for (int c = 0; c < 256; ++c) {
+    for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
+      changed[textCase == TextCase::kUpper][static_cast<std::size_t>(c)] =
+          writtenByte(static_cast<char>(c), textCase) != static_cast<char>(c);
+    }
+  }
+  return changed;
+}();
+
+// The text appended to `line` as the line carries it: at once where writing changes
+// none of its bytes, as in almost every text.
+void appendText(std::string& line, std::string_view text, TextCase textCase) {
+  const std::array<bool, 256>& changed = kChanged[textCase == TextCase::kUpper];
+  const bool asItStands = std::none_of(text.begin(), text.end(), [&changed](char c) {
+    return changed[static_cast<unsigned char>(c)];
+  });
+  if (asItStands) {
+    line += text;
+    return;
+  }
+  for (const char c : text) line += writtenByte(c, textCase);
 }
 
 }  // namespace
@@ -32,7 +61,7 @@ void RecordWriter::appendRecord(std::string& line, std::span<const Item> items, 
       continue;
     }
     line += '"';
-    for (const char c : item.text) line += writtenByte(c, textCase);
+    appendText(line, item.text, textCase);
     line += '"';
   }
   line += "\r\n";
