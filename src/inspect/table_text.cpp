@@ -1,10 +1,11 @@
 #include "inspect/table_text.h"
 
+#include <uchar.h>  // (libc++ has no <cuchar>)
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <cuchar>
 
 #include "base/code_page.h"
 #include "base/utf8.h"
@@ -91,7 +92,7 @@ void appendShownText(std::string& shown, std::string_view bytes, Charset charset
     }
     char converted[MB_LEN_MAX];
     std::mbstate_t state{};
-    const std::size_t length = std::c32rtomb(converted, glyph, &state);
+    const std::size_t length = ::c32rtomb(converted, glyph, &state);
     if (length != static_cast<std::size_t>(-1)) {
       shown.append(converted, length);
     } else {
@@ -144,7 +145,7 @@ std::optional<std::string> storedText(std::string_view shown, Charset charset,
       character = nextUtf8(shown, at);
     } else {
       char32_t c = 0;
-      const std::size_t length = std::mbrtoc32(&c, shown.data() + at, shown.size() - at, &state);
+      const std::size_t length = ::mbrtoc32(&c, shown.data() + at, shown.size() - at, &state);
       if (length == static_cast<std::size_t>(-3)) {
         character = c;  // a character the state held, no byte taken
       } else if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {

@@ -4,13 +4,13 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <uchar.h>  // (libc++ has no <cuchar>)
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <cuchar>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -149,7 +149,7 @@ Input CursesInput::read(int timeoutMs) {
   const char byte = static_cast<char>(got);
   char32_t character = 0;
   std::mbstate_t state{};
-  const std::size_t length = std::mbrtoc32(&character, &byte, 1, &state);
+  const std::size_t length = ::mbrtoc32(&character, &byte, 1, &state);
   return Input::character(length == 1 ? static_cast<int>(character) : -1, got);
 }
 
