@@ -2,7 +2,9 @@
 // lines) read and rewritten, and reading and writing it apart, beside a minimal copy of
 // the same bytes with the same flush and rename; an import of 16,383 full-length rows
 // beside that copy, in the process and as processes of their own; --check and --list
-// beside reading the file, likewise; and the number text.
+// beside reading the file, likewise; and the number text. The goals stand beside the
+// figures for processes, as a player meets them (the add run's is the terminal
+// benchmark's).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,7 +256,7 @@ void printBatchOptionsBesideFloors() {
   if (::chdir(full.path.c_str()) != 0) std::abort();
   vrxu::SystemFileSystem disk;
   printBeside(
-      "Import of 16,383 full-length rows", "the copy floor", 3,
+      "Import of 16,383 full-length rows", "the copy floor", 0,
       [&](int k) {
         std::ostringstream out;
         std::ostringstream err;
@@ -303,8 +306,8 @@ void printBatchOptionsBesideFloors() {
     std::ostringstream err;
     vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
   };
-  printBeside("--check of that file", "reading it whole", 4, check, readWhole);
-  printBeside("--list --all of that file", "reading it whole", 4, list, readWhole);
+  printBeside("--check of that file", "reading it whole", 0, check, readWhole);
+  printBeside("--list --all of that file", "reading it whole", 0, list, readWhole);
   // Reading it whole as the editor reads it: its bytes, and every record found in them.
   const auto readRecords = [&disk] {
     const vrxu::PuzzleFile file(vrxu::readWholeFile(disk, "ZAZADE.DAT"),
@@ -319,8 +322,9 @@ void printBatchOptionsBesideFloors() {
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
-// A program run to its end, its output to /dev/null; aborts unless it exits with 0.
-void runProgram(std::vector<std::string> arguments) {
+// A program run to its end, its output to /dev/null; aborts unless it exits with
+// `status`.
+void runProgram(std::vector<std::string> arguments, int expected = 0) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -331,7 +335,8 @@ void runProgram(std::vector<std::string> arguments) {
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != expected) {
     std::abort();
   }
 }
@@ -370,6 +375,23 @@ void printProcessesBesideFloors() {
       [] {
         runProgram({VRXU_COPY_FLOOR, "--read"});
       });
+  // The same file with every line ended by CR alone: a warning a line, and no search
+  // for a line end that runs on to the end of the file.
+  {
+    std::ifstream in("ZAZADE.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::erase(bytes, '\n');
+    std::ofstream("ZAZADE.DAT", std::ios::binary | std::ios::trunc) << bytes;
+  }
+  printBeside(
+      "vrxu --check of that file, its lines ended by CR alone, as a process",
+      "reading it whole as a process", 0,
+      [](int) {
+        runProgram({VRXU_PROGRAM, "--check"}, 1);
+      },
+      [] {
+        runProgram({VRXU_COPY_FLOOR, "--read"});
+      });
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
@@ -377,7 +399,7 @@ void printProcessesBesideFloors() {
 void printRunBesideFloor() {
   vrxu::SystemFileSystem disk;
   printBeside(
-      "Run over the puzzle file", "the copy floor", 2, [&](int) { runOverPuzzleFile(disk); },
+      "Run over the puzzle file", "the copy floor", 0, [&](int) { runOverPuzzleFile(disk); },
       [] { minimalCopy(folder().path); });
 }
 

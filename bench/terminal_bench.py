@@ -8,9 +8,10 @@ anchor and the ratio, all measured in one run:
   colours) and in the C locale; a menu redraw after an ignored key, beside the first frame;
 - CPU time and wake-ups over 5 idle seconds at the menu, in a field and at each y/n
   question;
-- the add run over 16,383 slots (only the last one free: the key A to its puzzle
-  screen, plus the last Enter to the redrawn menu), beside the copy floor: the same
-  file read, written, flushed and renamed by a minimal program;
+- the add run over 16,383 slots, every field at its full length (only the last one
+  free: the key A to its puzzle screen, plus the last Enter to the redrawn menu),
+  beside the copy floor: the same file read, written, flushed and renamed by a minimal
+  program;
 - the save after each puzzle over 16,383 slots: from the Enter that ends a puzzle to
   its question on the screen, beside the copy floor;
 - peak resident memory with 16,383 slots, and over a file with every field at its
@@ -304,8 +305,8 @@ def main():
         print("  %-30s %6.3f s CPU  %3d wake-ups  (goal: at most 0.01 s and 5)"
               % (name, cpu, wakeups), flush=True)
 
-    print("The add run over %d slots (only the last free)" % SLOTS)
-    large = folder_of(SLOTS, [record("WORD", n, "A CLUE OF SOME LENGTH", "THE RESPONSE")
+    print("The add run over %d full-length slots (only the last free)" % SLOTS)
+    large = folder_of(SLOTS, [record("ABCDEFGHI", n, "C" * 40, "R" * 40)
                               for n in range(1, SLOTS)] + [record(number=SLOTS)])
     runs, floors, peaks = [], [], []
     for _ in range(9):
@@ -326,7 +327,7 @@ def main():
         p.stop()
         floors.append(copy_floor(os.path.join(large, "ZAZADE.DAT")))
     row("A to the puzzle screen, last Enter to the menu", statistics.median(runs) * 1000, "ms",
-        "the copy floor", statistics.median(floors) * 1000, "within 3x the floor")
+        "the copy floor", statistics.median(floors) * 1000, "within 2x the floor")
     row("peak resident memory", max(peaks) / 1024.0, "MiB", goal="at most 6 MiB")
 
     print("The save after a puzzle over %d slots (the first one free)" % SLOTS)

@@ -2,14 +2,17 @@
 // (the first one chooses the slot count and how far the run walked), a file the parser
 // finds sound gives a next version that it reads back sound, one record a line, every
 // record as written, and whose own next version is itself, byte for byte. The values
-// read back are the values read first as the writer writes them: cut where the run
-// carried them over, in upper case, a double quote as an apostrophe.
+// read back are the values read first as the writer writes them: a number with seven
+// significant digits, texts cut where the run carried them over, in upper case, a
+// double quote as an apostrophe. And every record's texts are what reading its fields
+// again gives.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "base/text.h"
 #include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
@@ -51,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int walked = (data[0] >> 4) % 17;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const vrxu::PuzzleFile first(bytesOf(text), vrxu::SlotCount::of(static_cast<float>(slots)));
+  // Each record's texts, however they are kept, are what reading its fields again gives.
+  for (int slot = 1; slot <= first.records(); ++slot) {
+    const vrxu::RecordTexts texts = first.texts(slot);
+    for (std::size_t k = 0; k < vrxu::kRecordTexts; ++k) {
+      if (first.field(slot, k) != texts[k]) std::abort();
+    }
+  }
   if (first.shift() != nullptr || first.failure()) return 0;
   vrxu::NextVersion next;
   next.walkPast(walked);
@@ -63,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (nextVersionOf(again, walkedPast) != rewritten) std::abort();
   for (int slot = 1; slot <= slots; ++slot) {
     if (!again.isAsWritten(slot)) std::abort();
-    if (again.number(slot) != first.number(slot)) std::abort();
+    // (A number is written with seven significant digits: read back as written.)
+    const float number = vrxu::parseNumberField(vrxu::numberText(first.number(slot)));
+    if (again.number(slot) != number) std::abort();
     const vrxu::RecordTexts before = first.texts(slot);
     const vrxu::RecordTexts after = again.texts(slot);
     for (std::size_t k = 0; k < vrxu::kRecordTexts; ++k) {

@@ -219,12 +219,12 @@ void explainRecord(const PuzzleFile& file, int slot, int firstLine, int lastLine
                                     "apostrophe");
   }
   const std::string number = numberText(read.number);
-  const std::string_view numberField = file.field(slot, kNumberField);
+  const std::string numberField = file.field(slot, kNumberField);
   if (numberField != number) {
     findings.warning(firstLine, "the number is written " + quoted(numberField) + ": read as " +
                                     number + " and written so");
   }
-  const std::string_view trailing = file.field(slot, kTrailingField);
+  const std::string trailing = file.field(slot, kTrailingField);
   if (!trailing.empty()) {
     findings.warning(firstLine, "the trailing text " + quoted(trailing) + " is written empty");
   }
@@ -361,7 +361,7 @@ void explainRecords(const PuzzleFile& file, std::optional<SlotCount> slotCount,
     if (asForetold && !noted) continue;  // the common case, at once
     if (!counted) counted.emplace(file.bytes().view());
     const LineNumbers& lines = *counted;
-    const SlotRecord& extent = file.record(slot);
+    const SlotRecord extent = file.record(slot);
     const int firstLine = lines.of(extent.first);
     const int lastLine = lines.of(extent.end > extent.first ? extent.end - 1 : extent.first);
     if (!asForetold) {

@@ -29,12 +29,12 @@ namespace vrxu {
 
 namespace {
 
-// A row of the table that names a slot or none, with its texts as code page 437.
+// A row of the table that names a slot or none.
 struct Row {
-  int line = 0;   // in the table
-  int named = 0;  // the slot it names; 0: none, the next free one
-  int slot = 0;   // the slot it goes to; 0: none is free
-  std::array<std::string, kRecordTexts> texts;
+  int line = 0;            // in the table
+  int named = 0;           // the slot it names; 0: none, the next free one
+  int slot = 0;            // the slot it goes to; 0: none is free
+  std::string_view texts;  // its five text fields as the table holds them, tab by tab
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -63,36 +63,66 @@ int slotNamed(std::string_view field, int slots, int line, Findings& findings, b
   return static_cast<int>(value);
 }
 
-// The first pass: the table's rows, each with the slot it names and its texts as code
-// page 437. A row with a finding is left out.
+// The first pass: the table's rows, each with the slot it names, whose texts are
+// characters that code page 437 has. A row with a finding is left out.
 std::vector<Row> parseRows(const ImportRequest& request, int slots, Findings& findings) {
   std::vector<Row> rows;
+  // Room for a row a line at once, so that the rows are not moved as they come.
+  std::size_t lines = 1;
+  for (std::size_t at = request.table.find('\n'); at != std::string_view::npos;
+       at = request.table.find('\n', at + 1)) {
+    ++lines;
+  }
+  rows.reserve(lines);
   std::string problem;
-  for (TableRow& tableRow : readTableRows(request.table)) {
+  forEachTableRow(request.table, [&](const TableRow& tableRow) {
     const int line = tableRow.line;
     if (tableRow.fields.size() != kTableFields) {
       findings.error(line, std::to_string(tableRow.fields.size()) +
                                " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
                                "separated by tabs)");
-      continue;
+      return;
     }
     bool sound = true;
     Row row;
     row.line = line;
     row.named = slotNamed(tableRow.fields[0], slots, line, findings, sound);
     row.slot = row.named;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      if (std::optional<std::string> stored =
-              storedText(tableRow.fields[k + 1], request.charset, problem)) {
-        row.texts[k] = std::move(*stored);
-      } else {
-        findings.error(line, std::string(kTextNames[k]) + " holds " + problem);
+    for (std::size_t k = 1; k <= kRecordTexts; ++k) {
+      const std::string_view field = tableRow.fields[k];
+      if (!isPlainAscii(field) && !storedText(field, request.charset, problem)) {
+        findings.error(line, std::string(kTextNames[k - 1]) + " holds " + problem);
         sound = false;
       }
     }
-    if (sound) rows.push_back(std::move(row));
-  }
+    const std::string_view last = tableRow.fields.back();
+    row.texts = std::string_view(
+        tableRow.fields[1].data(),
+        static_cast<std::size_t>(last.data() + last.size() - tableRow.fields[1].data()));
+    if (sound) rows.push_back(row);
+  });
   return rows;
+}
+
+// The texts of a row in code page 437: the table's bytes where they are plain ASCII,
+// else their conversion, in `storage`.
+RecordTexts storedTextsOf(const Row& row, Charset charset,
+                          std::array<std::string, kRecordTexts>& storage) {
+  RecordTexts texts;
+  std::string problem;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::size_t tab = std::min(row.texts.find('\t', start), row.texts.size());
+    const std::string_view field = row.texts.substr(start, tab - start);
+    start = tab + 1;
+    if (isPlainAscii(field)) {
+      texts[k] = field;  // the same bytes in code page 437
+    } else {
+      storage[k] = storedText(field, charset, problem).value_or(std::string());
+      texts[k] = storage[k];
+    }
+  }
+  return texts;
 }
 
 // A byte as a finding shows it: between quotes, as the table shows it.
@@ -144,7 +174,8 @@ bool textFor(std::string_view given, std::string_view held, std::string_view& te
   const std::size_t limit = lengthLimitOf(k);
   // The upper-case form, and whether each character may stand there.
   std::string& typed = storage.typed;
-  typed = upperCase(std::string(kept));
+  typed.assign(kept);
+  for (char& c : typed) c = upperCaseOf(c);
   bool allowed = true;
   for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
   bool sound = true;
@@ -265,15 +296,18 @@ void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, Findings& findi
 Changes applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Charset charset,
                   NextVersion& next, Findings& findings) {
   Changes changes;
+  next.reserve(rows.size());
   std::array<TypedText, kRecordTexts> typed;
+  std::array<std::string, kRecordTexts> converted;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
     const RecordTexts held = file.texts(row.slot);
+    const RecordTexts given = storedTextsOf(row, charset, converted);
     RecordTexts texts;
     bool sound = true;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      sound = textFor(row.texts[k], held[k], texts[k], typed[k], k, charset, row.line, findings) &&
-              sound;
+      sound =
+          textFor(given[k], held[k], texts[k], typed[k], k, charset, row.line, findings) && sound;
     }
     if (!sound) continue;
     const bool wasFree = file.isFree(row.slot);

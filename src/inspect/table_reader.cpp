@@ -6,8 +6,8 @@
 
 namespace vrxu {
 
-std::vector<TableRow> readTableRows(std::string_view table) {
-  std::vector<TableRow> rows;
+void forEachTableRow(std::string_view table, const std::function<void(const TableRow&)>& take) {
+  TableRow row;
   int line = 0;
   for (std::size_t from = 0; from < table.size();) {
     const std::size_t end = std::min(table.find('\n', from), table.size());
@@ -17,16 +17,21 @@ std::vector<TableRow> readTableRows(std::string_view table) {
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (text == kTableHeader || text.starts_with('#')) continue;
     if (text.find_first_not_of('\t') == std::string_view::npos) continue;  // an empty row
-    TableRow row;
     row.line = line;
+    row.fields.clear();
     for (std::size_t start = 0;;) {
       const std::size_t tab = std::min(text.find('\t', start), text.size());
-      row.fields.emplace_back(text.substr(start, tab - start));
+      row.fields.push_back(text.substr(start, tab - start));
       if (tab == text.size()) break;
       start = tab + 1;
     }
-    rows.push_back(std::move(row));
+    take(row);
   }
+}
+
+std::vector<TableRow> readTableRows(std::string_view table) {
+  std::vector<TableRow> rows;
+  forEachTableRow(table, [&rows](const TableRow& row) { rows.push_back(row); });
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.h"
 #include "records/game_files.h"
 #include "records/safe_writer.h"
 
@@ -26,9 +27,19 @@ void NextVersion::change(int slot, const RecordTexts& texts, float number) {
     at = std::lower_bound(changed_.begin(), changed_.end(), slot,
                           [](const Changed& c, int k) { return c.slot < k; });
   }
-  if (at == changed_.end() || at->slot != slot) at = changed_.insert(at, Changed{slot, {}});
-  at->line.clear();
-  appendRecordLine(at->line, texts, number);
+  if (at == changed_.end() || at->slot != slot) at = changed_.insert(at, Changed{slot});
+  at->at = lines_.size();
+  appendRecordLine(lines_, texts, number);
+  at->size = lines_.size() - at->at;
+}
+
+void NextVersion::reserve(std::size_t changes) {
+  // The longest line of texts within the limits: each text between quotes, the number
+  // at its longest, an empty trailing text, the commas between the seven, CR LF.
+  constexpr std::size_t kLongest = kPuzzleLines * (kLineLength + 2) + 2 * (kTextLength + 2) +
+                                   kMaxNumberText + 2 + (kRecordTexts + 1) + 2;
+  changed_.reserve(changes);
+  lines_.reserve(changes * kLongest);
 }
 
 void NextVersion::keepWhole(int slot) {
@@ -36,10 +47,11 @@ void NextVersion::keepWhole(int slot) {
   if (at == kept_.end() || *at != slot) kept_.insert(at, slot);
 }
 
-const std::string* NextVersion::changedLine(int slot) const {
+std::optional<std::string_view> NextVersion::changedLine(int slot) const {
   const auto at = std::lower_bound(changed_.begin(), changed_.end(), slot,
                                    [](const Changed& c, int k) { return c.slot < k; });
-  return at != changed_.end() && at->slot == slot ? &at->line : nullptr;
+  if (at == changed_.end() || at->slot != slot) return std::nullopt;
+  return std::string_view(lines_).substr(at->at, at->size);
 }
 
 bool NextVersion::keepsWhole(int slot) const {
@@ -48,36 +60,44 @@ bool NextVersion::keepsWhole(int slot) const {
 
 namespace {
 
-// Where the slot's next line is its record's bytes as they stand; empty otherwise.
+// Where the slot keeps its record and the next line is its bytes as they stand; empty
+// otherwise.
 std::string_view asItStands(const PuzzleFile& file, const NextVersion& next, int slot) {
-  if (slot > file.records() || next.changes(slot)) return {};
-  const SlotRecord& record = file.record(slot);
-  if (!(record.withinLimits || next.keepsWhole(slot)) || !file.isAsWritten(slot)) return {};
+  if (slot > file.records() || !file.isAsWritten(slot)) return {};
+  if (!file.record(slot).withinLimits && !next.keepsWhole(slot)) return {};
   return file.bytesOf(slot);
+}
+
+// The line of a slot that keeps its record: as it stands, or written anew from its
+// values (cut to the limits where it is not kept whole, a blank record beyond the last).
+void appendKeptLine(const PuzzleFile& file, const NextVersion& next, int slot, std::string& line) {
+  if (const std::string_view kept = asItStands(file, next, slot); !kept.empty()) {
+    line += kept;
+    return;
+  }
+  PuzzleRecord values = file.values(slot);
+  if (!next.keepsWhole(slot)) cutToLimits(values);
+  appendRecordLine(line, viewsOf(values), values.number);
 }
 
 }  // namespace
 
 void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, std::string& line) {
-  if (const std::string* changed = next.changedLine(slot)) {
+  if (const std::optional<std::string_view> changed = next.changedLine(slot)) {
     line += *changed;
     return;
   }
-  if (const std::string_view kept = asItStands(file, next, slot); !kept.empty()) {
-    line += kept;
-    return;
-  }
-  PuzzleRecord values = file.values(slot);  // a blank record beyond the last
-  if (!next.keepsWhole(slot)) cutToLimits(values);
-  appendRecordLine(line, viewsOf(values), values.number);
+  appendKeptLine(file, next, slot, line);
 }
 
 void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer) {
   // Records that stand one after another as they are written go out as one span.
   std::string_view span;
   std::string line;
+  auto change = next.changed_.begin();  // the next change, slot after slot
   for (int slot = 1; slot <= file.slots(); ++slot) {
-    const std::string_view kept = asItStands(file, next, slot);
+    const bool changed = change != next.changed_.end() && change->slot == slot;
+    const std::string_view kept = changed ? std::string_view() : asItStands(file, next, slot);
     if (!kept.empty() && span.data() + span.size() == kept.data()) {
       span = std::string_view(span.data(), span.size() + kept.size());
       continue;
@@ -85,8 +105,13 @@ void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWri
     writer.writeLines(span);
     span = kept;
     if (!kept.empty()) continue;
+    if (changed) {
+      writer.writeLines(std::string_view(next.lines_).substr(change->at, change->size));
+      ++change;
+      continue;
+    }
     line.clear();
-    appendNextLine(file, next, slot, line);
+    appendKeptLine(file, next, slot, line);
     writer.writeLines(line);
   }
   writer.writeLines(span);

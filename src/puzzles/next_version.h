@@ -6,7 +6,9 @@
 // It holds only those decisions; the file they apply to is passed in.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "puzzles/puzzle_file.h"
@@ -20,23 +22,31 @@ class NextVersion {
  public:
   // The slot gets `texts` and `number` (an entry's or a row's values for it).
   void change(int slot, const RecordTexts& texts, float number);
+  // Room for `changes` changes of texts within the limits at once (an import's), so
+  // that the lines are not moved as they come.
+  void reserve(std::size_t changes);
   // The slot keeps its record whole, as a stored slot does.
   void keepWhole(int slot);
   // Slots 1 to `slot` keep their records whole, as a run that walked past them does.
   void walkPast(int slot) { walked_ = slot; }
 
-  bool changes(int slot) const { return changedLine(slot) != nullptr; }
-  // The slot's new record line, or null where it keeps its record.
-  const std::string* changedLine(int slot) const;
+  bool changes(int slot) const { return changedLine(slot).has_value(); }
+  // The slot's new record line, or nothing where it keeps its record.
+  std::optional<std::string_view> changedLine(int slot) const;
   // Whether the slot's record as read is written whole (else it is cut).
   bool keepsWhole(int slot) const;
 
  private:
+  friend void writeNextVersion(const PuzzleFile& file, const NextVersion& next,
+                               RecordWriter& writer);
   struct Changed {
     int slot = 0;
-    std::string line;
+    std::size_t at = 0;  // where its line lies in lines_
+    std::size_t size = 0;
   };
   std::vector<Changed> changed_;  // by slot
+  std::string lines_;             // the new lines, one after another (a later one for a
+                                  // slot changed again)
   std::vector<int> kept_;         // by slot
   int walked_ = 0;
 };

@@ -63,9 +63,13 @@ std::size_t quotesIn(std::string_view bytes) {
   return quotes;
 }
 
-// Where the line that holds `from` ends: its first CR or LF from there, or the end.
-std::size_t lineEndFrom(std::string_view data, std::size_t from) {
-  return std::min({data.find('\r', from), data.find('\n', from), data.size()});
+// Where the line that holds `from` ends: its first CR or LF from there, looked for up
+// to `to` (at most the end of the data), else `to`. (Bounded, so that a file with
+// only one of CR and LF is not searched to its end at every line.)
+std::size_t lineEndBefore(std::string_view data, std::size_t from, std::size_t to) {
+  const std::string_view within = data.substr(0, std::min(to, data.size()));
+  const std::size_t cr = std::min(within.find('\r', from), within.size());
+  return std::min(within.substr(0, cr).find('\n', from), cr);
 }
 
 // Whether the bytes from `first` back to the start of its line are blanks.
@@ -177,7 +181,8 @@ std::string_view PuzzleFile::spanned(const FieldSpan& span) const {
       .substr(span.at, span.size);
 }
 
-bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record) {
+bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record,
+                            std::array<FieldSpan, kRecordTexts>& texts) {
   const std::string_view all = bytes_.view();
   const std::less<const char*> before;
   // A value in the bytes is kept by where it lies; one the reader gathered elsewhere
@@ -195,16 +200,56 @@ bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record) {
   };
   reader.startRecord();
   try {
-    for (std::size_t k = 0; k < kRecordTexts; ++k) record.fields[k] = spanOf(reader.readTextView());
-    std::string_view number;
-    record.number = reader.readNumber(&number);
-    record.fields[kNumberField] = spanOf(number);
-    record.fields[kTrailingField] = spanOf(reader.readTextView());
+    for (std::size_t k = 0; k < kRecordTexts; ++k) texts[k] = spanOf(reader.readTextView());
+    record.number = reader.readNumber();
+    reader.skipText();
   } catch (const FatalError& error) {
     failure_ = error;
     return false;
   }
   return true;
+}
+
+void PuzzleFile::keep(SlotRecord record, const std::array<FieldSpan, kRecordTexts>& texts) {
+  record.free = texts[0].size + texts[1].size + texts[2].size == 0;
+  record.withinLimits = true;
+  Packed packed;
+  packed.first = record.first;
+  packed.number = record.number;
+  packed.length = static_cast<std::uint16_t>(record.end - record.first);
+  bool fits = record.first == record.start && record.end - record.first <= 0xFFFF;
+  std::uint32_t at = record.first + 1;  // where the text lies in the editor's form
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const FieldSpan& text = texts[k];
+    if (text.size > lengthLimitOf(k)) record.withinLimits = false;
+    // (An empty text lies nowhere: the next text's place tells whether it was "".)
+    if (text.size > 0 && (text.gathered || text.at != at || text.size > 0xFF)) fits = false;
+    packed.textSize[k] = static_cast<std::uint8_t>(text.size);
+    at += text.size + 3;
+  }
+  packed.free = record.free;
+  packed.withinLimits = record.withinLimits;
+  packed.wide = !fits;
+  if (!fits) wide_.push_back({records() + 1, record, texts});
+  records_.push_back(packed);
+}
+
+const PuzzleFile::Wide& PuzzleFile::wideRecord(int slot) const {
+  return *std::lower_bound(wide_.begin(), wide_.end(), slot,
+                           [](const Wide& w, int k) { return w.slot < k; });
+}
+
+SlotRecord PuzzleFile::record(int slot) const {
+  const Packed& packed = records_.at(static_cast<std::size_t>(slot - 1));
+  if (packed.wide) return wideRecord(slot).record;
+  SlotRecord record;
+  record.first = packed.first;
+  record.start = packed.first;
+  record.end = packed.first + packed.length;
+  record.number = packed.number;
+  record.free = packed.free;
+  record.withinLimits = packed.withinLimits;
+  return record;
 }
 
 void PuzzleFile::parse() {
@@ -231,22 +276,18 @@ void PuzzleFile::parse() {
           static_cast<std::size_t>(std::count(data.begin(), data.end(), '\0')));
   }
 
-  const auto finish = [&](SlotRecord& record) {
-    record.free = record.fields[0].size + record.fields[1].size + record.fields[2].size == 0;
-    record.withinLimits = true;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      if (record.fields[k].size > lengthLimitOf(k)) record.withinLimits = false;
-    }
-  };
-
   const int slots = slotCount_.slots();
+  // Room for every record at once, so that none is moved while the room grows: as
+  // many as the slots, or as a file of this size can hold (a record is 7 bytes at least).
+  records_.reserve(std::min(static_cast<std::size_t>(slots), data.size() / 7 + 1));
   while (records() < slots && !reader.atEnd()) {
     const std::size_t start = reader.position();
     const std::size_t first = std::min(data.find_first_not_of(" \r\n", start), data.size());
     const std::size_t gatheredBefore = gathered_.size();
-    const RecordReader fromStart = reader;
     SlotRecord record;
-    if (!readFields(reader, record)) break;
+    std::array<FieldSpan, kRecordTexts> texts;
+    if (!readFields(reader, record, texts)) break;
+    const auto finish = [&](SlotRecord& done) { keep(done, texts); };
     record.start = static_cast<std::uint32_t>(start);
     record.first = static_cast<std::uint32_t>(first);
     record.end = static_cast<std::uint32_t>(reader.position());
@@ -257,20 +298,19 @@ void PuzzleFile::parse() {
     // record on one line without blank lines before it, as in every file the editor
     // writes.
     const std::size_t end = record.end;
-    const std::size_t lineEnd = lineEndFrom(data, first);
+    const std::size_t lineEnd = lineEndBefore(data, first, end + 1);
     const bool oneLine = first == start && startsItsLine(data, first) && end >= lineEnd &&
                          end <= lineEnd + lineEndLength(data, lineEnd) &&
-                         quotesIn(data.substr(first, lineEnd - first)) % 2 == 0;
+                         reader.quotesSinceStart() % 2 == 0;
     if (oneLine) {
       finish(record);
-      records_.push_back(record);
       continue;
     }
 
     // The reading of the record again from its first field, as its line shows it.
     const auto readAgain = [&] {
       gathered_.resize(gatheredBefore);
-      reader = fromStart.at(first);
+      reader = reader.at(first);
     };
     // The record as read, its fields out of place; the reading takes up again at the
     // line that starts at `resume`, with the next slot.
@@ -278,9 +318,9 @@ void PuzzleFile::parse() {
                                 std::size_t resume) {
       fault(kind, line, slot, count);
       finish(record);
-      records_.push_back(record);
       reader = reader.at(resume);
     };
+    const RecordReader fromStart = reader.at(start);
     const std::optional<BlankField> blank = blankLineReadAsField(fromStart);
     if (blank && blank->at < first) {  // a blank line before the record: its line 1
       fault(FileFault::Kind::kBlankLineReadAsField, lineAt(blank->at), slot, 0);
@@ -306,7 +346,6 @@ void PuzzleFile::parse() {
     if (startsItsLine(data, first) && shown != kNone && end >= shown &&
         end <= shown + lineEndLength(data, shown)) {
       finish(record);
-      records_.push_back(record);
       continue;
     }
     if (blank) {  // a blank line read as a later field
@@ -318,10 +357,10 @@ void PuzzleFile::parse() {
     if (startsItsLine(data, first) && endsItsLine(data, end) &&
         quotesIn(data.substr(first, end - first)) % 2 == 0) {
       finish(record);
-      records_.push_back(record);
       continue;
     }
-    const std::size_t contentEnd = lineEndFrom(data, lineStart);
+    const std::size_t contentEnd =
+        lineEndBefore(data, lineStart, shown == kNone ? data.size() : shown + 1);
     const std::string_view content = data.substr(lineStart, contentEnd - lineStart);
     if (quotesIn(content) % 2 == 1 || shown == kNone) {
       outOfPlace(FileFault::Kind::kQuoteMissing, line, 0,
@@ -362,40 +401,51 @@ void PuzzleFile::parse() {
 }
 
 bool PuzzleFile::isAsWritten(int slot) const {
-  // Found when first asked for, for every record at once: a listing never asks.
+  // Found when first asked for, for every record at once: a listing or an import that
+  // changes every slot never asks.
   if (asWritten_.empty()) {
     asWritten_.reserve(records_.size());
-    std::string written;
     for (int k = 1; k <= records(); ++k) {
       const RecordTexts t = texts(k);
       const std::array<RecordWriter::Item, kRecordTexts + 2> items = {
-          t[0], t[1], t[2], t[3], t[4], record(k).number, std::string_view()};
-      written.clear();
-      RecordWriter::appendRecord(written, items, TextCase::kUpper);
-      asWritten_.push_back(bytesOf(k) == written);
+          t[0], t[1], t[2], t[3], t[4], number(k), std::string_view()};
+      asWritten_.push_back(RecordWriter::writes(bytesOf(k), items, TextCase::kUpper));
     }
   }
   return asWritten_.at(static_cast<std::size_t>(slot - 1));
 }
 
 std::string_view PuzzleFile::bytesOf(int slot) const {
-  const SlotRecord& r = record(slot);
+  const SlotRecord r = record(slot);
   return bytes_.view().substr(r.first, r.end - r.first);
 }
 
 RecordTexts PuzzleFile::texts(int slot) const {
   if (slot > records()) return {};  // a blank record
-  const SlotRecord& r = record(slot);
+  const Packed& packed = records_.at(static_cast<std::size_t>(slot - 1));
   RecordTexts texts;
-  for (std::size_t k = 0; k < kRecordTexts; ++k) texts[k] = spanned(r.fields[k]);
+  if (packed.wide) {
+    const Wide& wide = wideRecord(slot);
+    for (std::size_t k = 0; k < kRecordTexts; ++k) texts[k] = spanned(wide.texts[k]);
+    return texts;
+  }
+  const std::string_view bytes = bytes_.view();
+  std::size_t at = packed.first + 1;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    if (packed.textSize[k] > 0) texts[k] = bytes.substr(at, packed.textSize[k]);
+    at += packed.textSize[k] + 3u;
+  }
   return texts;
 }
 
 float PuzzleFile::number(int slot) const {
-  return slot > records() ? static_cast<float>(slot) : record(slot).number;
+  return slot > records() ? static_cast<float>(slot)
+                          : records_.at(static_cast<std::size_t>(slot - 1)).number;
 }
 
-bool PuzzleFile::isFree(int slot) const { return slot > records() || record(slot).free; }
+bool PuzzleFile::isFree(int slot) const {
+  return slot > records() || records_.at(static_cast<std::size_t>(slot - 1)).free;
+}
 
 PuzzleRecord PuzzleFile::values(int slot) const {
   PuzzleRecord values;
@@ -406,8 +456,22 @@ PuzzleRecord PuzzleFile::values(int slot) const {
   return values;
 }
 
-std::string_view PuzzleFile::field(int slot, std::size_t k) const {
-  return spanned(record(slot).fields.at(k));
+std::string PuzzleFile::field(int slot, std::size_t k) const {
+  // (Over the record's own bytes: a reader over the whole file would look through all
+  // of it for its end of data at every field asked for.)
+  const SlotRecord r = record(slot);
+  RecordReader reader(bytes_.view().substr(r.start, r.end - r.start), kPuzzleFile);
+  std::string value;
+  for (std::size_t f = 0; f <= k; ++f) {
+    if (f == kNumberField) {
+      std::string_view number;
+      reader.readNumber(&number);
+      value = number;
+    } else {
+      reader.readText(value);
+    }
+  }
+  return value;
 }
 
 const FileFault* PuzzleFile::shift() const {

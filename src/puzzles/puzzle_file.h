@@ -25,7 +25,7 @@ namespace vrxu {
 
 class RecordReader;
 
-// Where a field's value lies: in the bytes as read, or, where the reader had to drop
+// Where a text's value lies: in the bytes as read, or, where the reader had to drop
 // bytes from it (zero bytes, lone line feeds), in the file's own storage for them.
 struct FieldSpan {
   std::uint32_t at = 0;
@@ -33,16 +33,16 @@ struct FieldSpan {
   bool gathered = false;
 };
 
-// The fields of a record: the five texts, the number field as a number field collects
+// The fields of a record beside its texts: the number field as a number field collects
 // it, and the trailing text.
 inline constexpr std::size_t kNumberField = kRecordTexts;
 inline constexpr std::size_t kTrailingField = kRecordTexts + 1;
 
+// One record: where it lies, the number it carries and what a run needs of it.
 struct SlotRecord {
   std::uint32_t start = 0;  // where its reading began: where the record before it ended
   std::uint32_t first = 0;  // its first field, the blanks and line ends before it left out
   std::uint32_t end = 0;    // after its last field and the separator that ends it
-  std::array<FieldSpan, kRecordTexts + 2> fields;
   float number = 0;
   bool free = false;          // its three puzzle lines are empty
   bool withinLimits = false;  // no text is longer than a text carried over may be
@@ -99,11 +99,9 @@ class PuzzleFile {
 
   // The records found: one per slot from slot 1, at most the slot count.
   int records() const { return static_cast<int>(records_.size()); }
-  const SlotRecord& record(int slot) const {
-    return records_.at(static_cast<std::size_t>(slot - 1));
-  }
+  SlotRecord record(int slot) const;
   // Where the last record found ends.
-  std::size_t endOfRecords() const { return records_.empty() ? 0 : records_.back().end; }
+  std::size_t endOfRecords() const { return records_.empty() ? 0 : record(records()).end; }
   // The record's bytes from its first field to its end.
   std::string_view bytesOf(int slot) const;
   // Whether those bytes are what writing its values (in upper case, with an empty
@@ -116,9 +114,9 @@ class PuzzleFile {
   float number(int slot) const;
   bool isFree(int slot) const;
   PuzzleRecord values(int slot) const;
-  // A field of the record of `slot` as the reader collected it (kNumberField,
-  // kTrailingField or a text).
-  std::string_view field(int slot, std::size_t k) const;
+  // A field of the record of `slot` as the reader collects it (kNumberField,
+  // kTrailingField or a text), read again from where the record's reading began.
+  std::string field(int slot, std::size_t k) const;
 
   const std::vector<FileFault>& faults() const { return faults_; }
   // The first fault that shifts the records, if any.
@@ -131,14 +129,39 @@ class PuzzleFile {
 
  private:
   void parse();
-  bool readFields(RecordReader& reader, SlotRecord& record);
+  bool readFields(RecordReader& reader, SlotRecord& record,
+                  std::array<FieldSpan, kRecordTexts>& texts);
+  // The record kept in little room, with its texts.
+  void keep(SlotRecord record, const std::array<FieldSpan, kRecordTexts>& texts);
   std::string_view spanned(const FieldSpan& span) const;
 
   FileBytes bytes_;
   SlotCount slotCount_;
   std::size_t dataEnd_ = 0;
-  std::vector<SlotRecord> records_;
-  std::string gathered_;  // the values the reader gathered apart from the bytes
+  // A record in little room (there may be 16,383 of them): its first byte, its length,
+  // its number, and the length of each text, which stands between double quotes, the
+  // texts one after another with "," between them, as in every record the editor
+  // writes. Any other record (one with blanks or line ends before it, texts without
+  // quotes or blanks around them, values the reader had to gather) is kept whole apart.
+  struct Packed {
+    std::uint32_t first = 0;
+    float number = 0;
+    std::uint16_t length = 0;
+    std::array<std::uint8_t, kRecordTexts> textSize{};
+    bool free : 1 = false;
+    bool withinLimits : 1 = false;
+    bool wide : 1 = false;
+  };
+  struct Wide {
+    int slot = 0;
+    SlotRecord record;
+    std::array<FieldSpan, kRecordTexts> texts;
+  };
+  const Wide& wideRecord(int slot) const;
+
+  std::vector<Packed> records_;
+  std::vector<Wide> wide_;  // by slot
+  std::string gathered_;    // the values the reader gathered apart from the bytes
   std::vector<FileFault> faults_;
   std::optional<FatalError> failure_;
   mutable std::vector<bool> asWritten_;  // by record, found when first asked for

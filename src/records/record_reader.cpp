@@ -112,6 +112,7 @@ std::string_view RecordReader::readField(bool number, bool& quoted) {
     const std::size_t start = ++pos_;
     const std::size_t close = std::min(data_.find('"', start), size);
     pos_ = close < size ? close + 1 : size;
+    quotes_ += close < size ? 2 : 1;
     afterField();
     const std::string_view value = data_.substr(start, close - start);
     if (!hasZeros_ || value.find('\0') == std::string_view::npos) return value;
@@ -125,7 +126,9 @@ std::string_view RecordReader::readField(bool number, bool& quoted) {
     const std::size_t start = pos_;
     std::size_t stop = start;
     const auto& special = number ? kEndsNumber : kEndsText;
-    while (stop < size && !special[static_cast<unsigned char>(data[stop])]) ++stop;
+    for (; stop < size && !special[static_cast<unsigned char>(data[stop])]; ++stop) {
+      quotes_ += data[stop] == '"';
+    }
     pos_ = stop;
     const char c = stop < size ? data[pos_++] : ',';
     if (c == ',' || c == '\r' || c == ' ') {  // the field ends here

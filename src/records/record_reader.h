@@ -45,7 +45,11 @@ class RecordReader {
   void startRecord() {
     recordStart_ = pos_;
     recordStarted_ = true;
+    quotes_ = 0;
   }
+  // How many double quotes the fields read since startRecord held or were quoted with:
+  // every double quote among the bytes the reader has passed since.
+  int quotesSinceStart() const { return quotes_; }
 
   const std::string& fileName() const { return name_; }
   // The line where the record begins: that of its first field (blanks and line ends
@@ -70,6 +74,7 @@ class RecordReader {
   std::string field_;
   std::size_t recordStart_ = 0;  // since startRecord: where the record began
   bool recordStarted_ = false;
+  int quotes_ = 0;
 };
 
 }  // namespace vrxu

@@ -47,6 +47,8 @@ class RecordWriter {
 
   // The same record line, appended to `line`.
   static void appendRecord(std::string& line, std::span<const Item> items, TextCase textCase);
+  // Whether `line` is exactly that record line, found without building it.
+  static bool writes(std::string_view line, std::span<const Item> items, TextCase textCase);
 
  private:
   ByteSink& sink_;

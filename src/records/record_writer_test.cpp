@@ -71,6 +71,27 @@ TEST(RecordWriter, ALineBuiltIsTheLineWritten) {
       built);
 }
 
+// Whether a line is what writing some items gives: exactly where building it gives it,
+// for the line and every line one byte away from it.
+TEST(RecordWriter, ALineIsFoundToBeWrittenExactlyWhereBuildingGivesIt) {
+  const std::array<RecordWriter::Item, 4> items = {"mind, over", 12.5f, "", "x\"y"};
+  for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
+    std::string line;
+    RecordWriter::appendRecord(line, items, textCase);
+    std::vector<std::string> tried = {line, line + "\r\n", ""};
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+      if (at < line.size()) tried.push_back(line.substr(0, at) + line.substr(at + 1));
+      for (const char c : {'"', ',', 'X', 'x', '\r', '\''}) {
+        tried.push_back(line.substr(0, at) + c + line.substr(at));
+      }
+    }
+    for (const std::string& other : tried) {
+      EXPECT_EQ(RecordWriter::writes(other, items, textCase), other == line)
+          << ::testing::PrintToString(other);
+    }
+  }
+}
+
 TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
   std::string manyLines;                    // lines written as they stand, as long
