@@ -92,6 +92,29 @@ TEST(RecordWriter, ALineIsFoundToBeWrittenExactlyWhereBuildingGivesIt) {
   }
 }
 
+// A text's bytes stand in the line as they are, unless writing changes them (a to z in
+// upper case, a double quote, a byte 26): every byte value at every offset.
+TEST(RecordWriter, EveryByteAnywhereInATextIsFoundAsItIsWritten) {
+  const std::string plain = "ABCDEFGHIJKLMNOPQRS";
+  for (const TextCase textCase : {TextCase::kAsGiven, TextCase::kUpper}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const bool changes =
+          c == '"' || c == 26 || (textCase == TextCase::kUpper && c >= 'a' && c <= 'z');
+      for (std::size_t at = 0; at < plain.size(); ++at) {
+        std::string text = plain;
+        text[at] = c;
+        const std::array<RecordWriter::Item, 2> items = {text, 1.0f};
+        std::string written;
+        RecordWriter::appendRecord(written, items, textCase);
+        ASSERT_TRUE(RecordWriter::writes(written, items, textCase)) << byte << " at " << at;
+        const std::string asItIs = "\"" + text + "\",1\r\n";
+        ASSERT_EQ(RecordWriter::writes(asItIs, items, textCase), !changes) << byte << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(RecordWriter, LinesOfAnyLengthAreWrittenWholeAndInOrder) {
   const std::string longText(300000, 'x');  // longer than the lines kept before a write
   std::string manyLines;                    // lines written as they stand, as long
