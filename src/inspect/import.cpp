@@ -35,6 +35,7 @@ struct Row {
   int named = 0;           // the slot it names; 0: none, the next free one
   int slot = 0;            // the slot it goes to; 0: none is free
   std::string_view texts;  // its five text fields as the table holds them, tab by tab
+  bool plain = true;       // they are all plain ASCII
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -90,7 +91,9 @@ std::vector<Row> parseRows(const ImportRequest& request, int slots, Findings& fi
     row.slot = row.named;
     for (std::size_t k = 1; k <= kRecordTexts; ++k) {
       const std::string_view field = tableRow.fields[k];
-      if (!isPlainAscii(field) && !storedText(field, request.charset, problem)) {
+      if (isPlainAscii(field)) continue;
+      row.plain = false;
+      if (!storedText(field, request.charset, problem)) {
         findings.error(line, std::string(kTextNames[k - 1]) + " holds " + problem);
         sound = false;
       }
@@ -115,7 +118,7 @@ RecordTexts storedTextsOf(const Row& row, Charset charset,
     const std::size_t tab = std::min(row.texts.find('\t', start), row.texts.size());
     const std::string_view field = row.texts.substr(start, tab - start);
     start = tab + 1;
-    if (isPlainAscii(field)) {
+    if (row.plain || isPlainAscii(field)) {
       texts[k] = field;  // the same bytes in code page 437
     } else {
       storage[k] = storedText(field, charset, problem).value_or(std::string());

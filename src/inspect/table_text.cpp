@@ -71,7 +71,8 @@ std::string codePoint(char32_t c) {
 }  // namespace
 
 bool isPlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c - 32) < 95; });
 }
 
 void appendShownText(std::string& shown, std::string_view bytes, Charset charset) {

@@ -91,25 +91,26 @@ void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, s
 }
 
 void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer) {
-  // Records that stand one after another as they are written go out as one span.
+  // Lines that stand one after another where they are kept (records as they stand in
+  // the file, new lines in the order they were made) go out as one span.
   std::string_view span;
   std::string line;
   auto change = next.changed_.begin();  // the next change, slot after slot
   for (int slot = 1; slot <= file.slots(); ++slot) {
-    const bool changed = change != next.changed_.end() && change->slot == slot;
-    const std::string_view kept = changed ? std::string_view() : asItStands(file, next, slot);
-    if (!kept.empty() && span.data() + span.size() == kept.data()) {
-      span = std::string_view(span.data(), span.size() + kept.size());
+    std::string_view piece;
+    if (change != next.changed_.end() && change->slot == slot) {
+      piece = std::string_view(next.lines_).substr(change->at, change->size);
+      ++change;
+    } else {
+      piece = asItStands(file, next, slot);
+    }
+    if (!piece.empty() && span.data() + span.size() == piece.data()) {
+      span = std::string_view(span.data(), span.size() + piece.size());
       continue;
     }
     writer.writeLines(span);
-    span = kept;
-    if (!kept.empty()) continue;
-    if (changed) {
-      writer.writeLines(std::string_view(next.lines_).substr(change->at, change->size));
-      ++change;
-      continue;
-    }
+    span = piece;
+    if (!piece.empty()) continue;
     line.clear();
     appendKeptLine(file, next, slot, line);
     writer.writeLines(line);
