@@ -304,7 +304,7 @@ void printBatchOptionsBesideFloors() {
   };
   const auto list = [&](int) {
     std::ostringstream err;
-    vrxu::listPuzzles(disk, true, vrxu::Charset::kUtf8, out, err);
+    vrxu::listPuzzles(disk, true, vrxu::ListForm::kTabs, out, err);
   };
   printBeside("--check of that file", "reading it whole", 0, check, readWhole);
   printBeside("--list --all of that file", "reading it whole", 0, list, readWhole);

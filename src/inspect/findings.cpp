@@ -35,9 +35,15 @@ void Findings::printTo(std::ostream& out) const {
                    [](const Found* a, const Found* b) { return a->line < b->line; });
   // How often each finding stands, and where it was printed.
   std::map<std::pair<Weight, std::string>, std::size_t> times;
-  for (const Found* found : sorted) ++times[{found->weight, found->what}];
+  for (const Found* found : sorted) {
+    if (found->weight != Weight::kTold) ++times[{found->weight, found->what}];
+  }
   std::map<std::pair<Weight, std::string>, bool> printed;
   for (const Found* found : sorted) {
+    if (found->weight == Weight::kTold) {
+      out << file_ << ':' << found->line << ": " << found->what << '\n';
+      continue;
+    }
     const std::pair<Weight, std::string> key{found->weight, found->what};
     const std::size_t repeats = times[key];
     if (repeats > kRepeatsShown && printed[key]) continue;

@@ -18,7 +18,11 @@ class Findings {
   void error(int line, std::string what) { add(line, Weight::kError, std::move(what)); }
   void warning(int line, std::string what) { add(line, Weight::kWarning, std::move(what)); }
   void note(int line, std::string what) { add(line, Weight::kNote, std::move(what)); }
-  int count() const { return static_cast<int>(found_.size()); }
+  // A line that tells what happens to a line of the input, without a weight
+  // (FILE:LINE: what): printed in line order among the findings, never counted.
+  void tell(int line, std::string what) { add(line, Weight::kTold, std::move(what)); }
+  // The findings (errors, warnings and notes).
+  int count() const { return errors() + warnings() + notes(); }
   int errors() const;
   int warnings() const;
   int notes() const;
@@ -27,7 +31,7 @@ class Findings {
   void printTo(std::ostream& out) const;
 
  private:
-  enum class Weight { kError, kWarning, kNote };
+  enum class Weight { kError, kWarning, kNote, kTold };
   struct Found {
     int line;
     Weight weight;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,13 +16,14 @@
 #include "inspect/file_faults.h"
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
-#include "inspect/table_reader.h"
+#include "inspect/table_text.h"
 #include "puzzles/allowed_characters.h"
 #include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
 #include "puzzles/next_version.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_record.h"
+#include "puzzles/slot_count.h"
 #include "records/file_lock.h"
 #include "records/file_names.h"
 #include "records/game_files.h"
@@ -29,13 +33,18 @@ namespace vrxu {
 
 namespace {
 
-// A row of the table that names a slot or none.
+// The fields of a row: the slot's number, then its five texts.
+constexpr std::size_t kTableFields = 1 + kRecordTexts;
+
+// A row of the table that goes into a slot, kept as its bytes.
 struct Row {
   int line = 0;            // in the table
   int named = 0;           // the slot it names; 0: none, the next free one
-  int slot = 0;            // the slot it goes to; 0: none is free
-  std::string_view texts;  // its five text fields as the table holds them, tab by tab
-  bool plain = true;       // they are all plain ASCII
+  int slot = 0;            // the slot it goes to; 0: none
+  std::string_view bytes;  // as the table holds it
+  std::size_t puzzle = 0;  // a hash of the puzzle it gives, where puzzles are compared
+  bool merged = false;     // it gives the same puzzle as an earlier row for its slot
+  bool faulty = false;     // its texts have findings
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -44,94 +53,46 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The slot a number field names, 1 to `slots`; 0 for an empty field.
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// How to make room for `slots` slots, or why there is none.
+std::string roomFor(long slots) {
+  if (slots > kMaxSlots) {
+    return "more than the largest slot count, " + std::to_string(kMaxSlots);
+  }
+  return "raise the slot count with vrxu --slots " + std::to_string(slots);
+}
+
+// The slot a number field names, 1 to `slots`; 0 for an empty field or one that names
+// none, with a finding.
 int slotNamed(std::string_view field, int slots, int line, Findings& findings, bool& sound) {
   const std::string_view digits = trimmed(field);
   if (digits.empty()) return 0;
   long value = 0;
-  bool whole = digits.size() <= 6;
+  bool whole = digits.size() <= 9;
   for (const char c : digits) {
     whole = whole && c >= '0' && c <= '9';
     if (whole) value = value * 10 + (c - '0');
   }
-  if (!whole || value < 1 || value > slots) {
-    findings.error(line, "the number \"" + std::string(field) +
+  sound = sound && whole && value >= 1 && value <= slots;
+  if (whole && value > slots) {
+    findings.error(line, "the number \"" + std::string(field) + "\" is past the slot count, " +
+                             std::to_string(slots) + ": " + roomFor(value));
+    return 0;
+  }
+  if (!whole || value < 1) {
+    findings.error(line, "the number \"" + shownText(field) +
                              "\" is not a whole number from 1 to " + std::to_string(slots) +
                              ", the slot count");
-    sound = false;
     return 0;
   }
   return static_cast<int>(value);
 }
 
-// The first pass: the table's rows, each with the slot it names, whose texts are
-// characters that code page 437 has. A row with a finding is left out.
-std::vector<Row> parseRows(const ImportRequest& request, int slots, Findings& findings) {
-  std::vector<Row> rows;
-  // Room for a row a line at once, so that the rows are not moved as they come.
-  std::size_t lines = 1;
-  for (std::size_t at = request.table.find('\n'); at != std::string_view::npos;
-       at = request.table.find('\n', at + 1)) {
-    ++lines;
-  }
-  rows.reserve(lines);
-  std::string problem;
-  forEachTableRow(request.table, [&](const TableRow& tableRow) {
-    const int line = tableRow.line;
-    if (tableRow.fields.size() != kTableFields) {
-      findings.error(line, std::to_string(tableRow.fields.size()) +
-                               " fields, not 6 (number, line 1, line 2, line 3, clue, response, "
-                               "separated by tabs)");
-      return;
-    }
-    bool sound = true;
-    Row row;
-    row.line = line;
-    row.named = slotNamed(tableRow.fields[0], slots, line, findings, sound);
-    row.slot = row.named;
-    for (std::size_t k = 1; k <= kRecordTexts; ++k) {
-      const std::string_view field = tableRow.fields[k];
-      if (isPlainAscii(field)) continue;
-      row.plain = false;
-      if (!storedText(field, request.charset, problem)) {
-        findings.error(line, std::string(kTextNames[k - 1]) + " holds " + problem);
-        sound = false;
-      }
-    }
-    const std::string_view last = tableRow.fields.back();
-    row.texts = std::string_view(
-        tableRow.fields[1].data(),
-        static_cast<std::size_t>(last.data() + last.size() - tableRow.fields[1].data()));
-    if (sound) rows.push_back(row);
-  });
-  return rows;
-}
-
-// The texts of a row in code page 437: the table's bytes where they are plain ASCII,
-// else their conversion, in `storage`.
-RecordTexts storedTextsOf(const Row& row, Charset charset,
-                          std::array<std::string, kRecordTexts>& storage) {
-  RecordTexts texts;
-  std::string problem;
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    const std::size_t tab = std::min(row.texts.find('\t', start), row.texts.size());
-    const std::string_view field = row.texts.substr(start, tab - start);
-    start = tab + 1;
-    if (row.plain || isPlainAscii(field)) {
-      texts[k] = field;  // the same bytes in code page 437
-    } else {
-      storage[k] = storedText(field, charset, problem).value_or(std::string());
-      texts[k] = storage[k];
-    }
-  }
-  return texts;
-}
-
 // A byte as a finding shows it: between quotes, as the table shows it.
-std::string shown(char byte, Charset charset) {
-  return "\"" + shownText(std::string(1, byte), charset) + "\"";
-}
+std::string shown(char byte) { return "\"" + shownText(std::string(1, byte)) + "\""; }
 
 // Whether each byte, once in upper case, may stand in a puzzle line, or in a clue or a
 // response.
@@ -143,46 +104,29 @@ constexpr std::array<bool, 256> kFitsText = [] {
   return fits;
 }();
 
-// Storage for what a row makes of a slot's texts, kept from one row to the next.
-struct TypedText {
-  std::string typed;    // trimmed, in upper case
-  std::string centred;  // a puzzle line placed in nine columns
+// Storage for what a row makes of its texts, kept from one row to the next.
+struct RowStorage {
+  std::array<std::string, kRecordTexts> converted;  // texts that were no plain ASCII
+  std::array<std::string, kRecordTexts> typed;      // trimmed, in upper case
+  std::array<std::string, kRecordTexts> centred;    // a puzzle line placed in nine columns
+  std::deque<std::string> unquoted;                 // the reader's, for a row read again
+  TableRow row;
 };
 
-// What a row makes of one text of a slot that holds `held`, as `text`: the text as it
-// stands where it is what the slot holds, byte for byte; otherwise the text as the
-// puzzle screen takes typing (trimmed, in upper case, at most 9 or 40 characters of
-// those a line or a text may hold, a line centred in nine columns), in `storage`.
-// False where the text cannot be typed so, with a finding.
-bool textFor(std::string_view given, std::string_view held, std::string_view& text,
-             TypedText& storage, std::size_t k, Charset charset, int line, Findings& findings) {
-  if (given == held) {
-    text = held;
-    return true;
-  }
-  // Outside UTF-8 the table shows a byte whose glyph the locale lacks as a stand-in in
-  // plain ASCII: a field that reads as the table shows what the slot holds is that.
-  if (charset == Charset::kLocale && !isPlainAscii(held)) {
-    std::string problem;
-    const std::optional<std::string> shownHeld =
-        storedText(shownText(held, charset), charset, problem);
-    if (shownHeld && given == *shownHeld) {
-      text = held;
-      return true;
-    }
-  }
+// Text k as the puzzle screen takes typing (trimmed, in upper case, at most 9 or 40
+// characters of those a line or a text may hold, a line centred in nine columns), as
+// `text`, in `storage`. False where it cannot be typed so, with findings where asked.
+bool typeText(std::string_view given, std::size_t k, std::string_view& text, RowStorage& storage,
+              int line, Findings* findings) {
   const bool isLine = k < kPuzzleLines;
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
-  const std::string_view kept = trimmed(given);
-  const std::size_t limit = lengthLimitOf(k);
-  // The upper-case form, and whether each character may stand there.
-  std::string& typed = storage.typed;
-  typed.assign(kept);
+  std::string& typed = storage.typed[k];
+  typed.assign(trimmed(given));
   for (char& c : typed) c = upperCaseOf(c);
   bool allowed = true;
   for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
-  bool sound = true;
-  if (!allowed) {
+  bool sound = allowed && typed.size() <= lengthLimitOf(k);
+  if (!sound && findings != nullptr) {
     std::string refused;
     for (const char c : typed) {
       if (!fits[static_cast<unsigned char>(c)] && refused.find(c) == std::string::npos) {
@@ -190,30 +134,414 @@ bool textFor(std::string_view given, std::string_view held, std::string_view& te
       }
     }
     for (const char c : refused) {
-      findings.error(line, std::string(kTextNames[k]) + " holds " + shown(c, charset) + ", which " +
-                               (isLine ? "a puzzle line" : "a clue or a response") +
-                               " cannot take");
+      findings->error(line, std::string(kTextNames[k]) + " holds " + shown(c) + ", which " +
+                                (isLine ? "a puzzle line" : "a clue or a response") +
+                                " cannot take");
     }
-    sound = false;
-  }
-  if (typed.size() > limit) {
-    findings.error(line, std::string(kTextNames[k]) + " is " + std::to_string(typed.size()) +
-                             " characters, more than " + std::to_string(limit));
-    sound = false;
+    if (typed.size() > lengthLimitOf(k)) {
+      findings->error(line, std::string(kTextNames[k]) + " is " + std::to_string(typed.size()) +
+                                " characters, more than " + std::to_string(lengthLimitOf(k)));
+    }
   }
   if (sound && isLine && !typed.empty()) {
-    centreLine(typed, storage.centred);
-    text = storage.centred;
+    centreLine(typed, storage.centred[k]);
+    text = storage.centred[k];
   } else {
     text = typed;
   }
   return sound;
 }
 
-// "3 to 14", "5, 9", "1 to 3, 7".
-std::string slotList(const std::vector<int>& slots) {
+// What a row makes of a slot that holds `held`: each text as it stands where it is what
+// the slot holds, byte for byte; otherwise as typing makes it.
+bool textsFor(const RecordTexts& given, const RecordTexts& held, RecordTexts& texts,
+              RowStorage& storage, int line, Findings* findings) {
+  bool sound = true;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    if (given[k] == held[k]) {
+      texts[k] = held[k];
+    } else {
+      sound = typeText(given[k], k, texts[k], storage, line, findings) && sound;
+    }
+  }
+  return sound;
+}
+
+bool holdsALineEnd(std::string_view text) { return text.find('\n') != std::string_view::npos; }
+
+// The texts of a row's fields 2 to 6 in code page 437: the table's bytes where they are
+// plain ASCII, else their conversion. False, with findings where asked, where a text
+// holds a character code page 437 lacks.
+bool storedTextsOf(const TableRow& row, RecordTexts& given, RowStorage& storage,
+                   Findings* findings) {
+  bool sound = true;
+  std::string problem;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    const std::string_view field = row.fields[k + 1].text;
+    if (holdsALineEnd(field)) {  // told of apart
+      given[k] = {};
+      sound = false;
+    } else if (isPlainAscii(field)) {
+      given[k] = field;  // the same bytes in code page 437
+    } else if (std::optional<std::string> stored = storedText(field, problem)) {
+      storage.converted[k] = std::move(*stored);
+      given[k] = storage.converted[k];
+    } else {
+      if (findings != nullptr) {
+        findings->error(row.line, std::string(kTextNames[k]) + " holds " + problem);
+      }
+      sound = false;
+    }
+  }
+  return sound;
+}
+
+std::size_t puzzleHash(const RecordTexts& texts) {
+  std::size_t hash = 0;
+  for (const std::string_view text : texts) {
+    hash = hash * 1000003u ^ std::hash<std::string_view>()(text);
+  }
+  return hash;
+}
+
+// The puzzle a slot holds, as a row that gives it would type it (its texts as they
+// stand where they cannot be typed).
+RecordTexts typedPuzzleOf(const PuzzleFile& file, int slot, RowStorage& storage) {
+  const RecordTexts held = file.texts(slot);
+  RecordTexts texts;
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    if (!typeText(held[k], k, texts[k], storage, 0, nullptr)) texts[k] = held[k];
+  }
+  return texts;
+}
+
+// What a row gives its slot, read again from its bytes; `held` is what the slot holds.
+RecordTexts textsOfRow(const Row& row, Separator separator, const RecordTexts& held,
+                       RowStorage& storage) {
+  storage.unquoted.clear();
+  storage.row.line = row.line;
+  readTableRowAgain(row.bytes, separator, storage.row, storage.unquoted);
+  RecordTexts given;
+  RecordTexts texts;
+  storedTextsOf(storage.row, given, storage, nullptr);
+  textsFor(given, held, texts, storage, row.line, nullptr);
+  return texts;
+}
+
+// What the import does to the slots, for its summary and the dry run's lines.
+struct Changes {
+  std::vector<int> added;
+  std::vector<int> changed;
+  std::vector<int> freed;
+  std::size_t skipped = 0;  // rows whose puzzle the file or an earlier row holds
+  bool any() const { return !added.empty() || !changed.empty() || !freed.empty(); }
+};
+
+// The puzzles of the filled slots, for rows to add to be compared with: by the hash of
+// their texts as they stand, and as a row would type them.
+struct HeldPuzzles {
+  std::unordered_map<std::size_t, int> asTheyStand;  // hash: slot
+  std::unordered_map<std::size_t, int> typed;        // hash: slot
+};
+
+HeldPuzzles heldPuzzlesOf(const PuzzleFile& file) {
+  HeldPuzzles held;
+  RowStorage storage;
+  for (int slot = 1; slot <= file.slots(); ++slot) {
+    if (file.isFree(slot)) continue;
+    held.asTheyStand.emplace(puzzleHash(file.texts(slot)), slot);
+    held.typed.emplace(puzzleHash(typedPuzzleOf(file, slot, storage)), slot);
+  }
+  return held;
+}
+
+// The first pass: the table's rows, each checked whole (a row with a finding is left
+// out). A row with a wrong number of fields has its number and the characters of
+// every field checked; where every such row is one field that holds another separator,
+// one finding says so.
+std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
+                          const HeldPuzzles& held, Separator& separator, Changes& changes,
+                          Findings& findings) {
+  std::vector<Row> rows;
+  // Room for a row a line at once, so that the rows are not moved as they come.
+  std::size_t lines = 1;
+  for (std::size_t at = request.table.find('\n'); at != std::string_view::npos;
+       at = request.table.find('\n', at + 1)) {
+    ++lines;
+  }
+  rows.reserve(lines);
+  struct WrongCount {
+    int line;
+    std::size_t fields;
+    std::optional<Separator> other;  // the separator its one field holds
+  };
+  std::vector<WrongCount> wrongCounts;
+  RowStorage storage;
+  const RecordTexts none;
+  separator = separatorOf(request.table, request.separator);
+  forEachTableRow(request.table, request.separator, [&](const TableRow& tableRow) {
+    const int line = tableRow.line;
+    // A field whose quotes are broken: the fields after it cannot be told apart.
+    for (std::size_t k = 0; k < tableRow.fields.size(); ++k) {
+      const TableField& field = tableRow.fields[k];
+      if (!field.broken()) continue;
+      const std::string name = tableRow.fields.size() == kTableFields && k > 0
+                                   ? std::string(kTextNames[k - 1])
+                                   : "field " + std::to_string(k + 1);
+      findings.error(line,
+                     "the double quotes of " + name + " are broken: " +
+                         (field.quotes == TableField::Quotes::kNoClosing
+                              ? std::string("it opens with a quote that no closing quote ends")
+                              : std::string("bytes follow its closing quote")) +
+                         " (a field in quotes ends with its closing quote right before a " +
+                         separatorName(separator) +
+                         " or the line's end; a quote inside it is written as "
+                         "two: \"\")");
+      return;
+    }
+    if (tableRow.fields.size() != kTableFields) {
+      WrongCount wrong{line, tableRow.fields.size(), std::nullopt};
+      if (tableRow.fields.size() == 1) {
+        for (const Separator other : {Separator::kTab, Separator::kComma, Separator::kSemicolon}) {
+          if (other != separator &&
+              tableRow.fields[0].text.find(separatorChar(other)) != std::string_view::npos) {
+            wrong.other = other;
+            break;
+          }
+        }
+      }
+      wrongCounts.push_back(wrong);
+      if (wrong.other) return;  // told of once, below
+      bool numberSound = true;
+      if (!request.add) {
+        slotNamed(tableRow.fields[0].text, file.slots(), line, findings, numberSound);
+      }
+      std::string problem;
+      for (std::size_t k = 1; k < tableRow.fields.size(); ++k) {
+        if (!storedText(tableRow.fields[k].text, problem)) {
+          findings.error(line, "field " + std::to_string(k + 1) + " holds " + problem);
+        }
+      }
+      return;
+    }
+    Row row;
+    row.line = line;
+    row.bytes = tableRow.bytes;
+    bool numberSound = true;
+    if (!request.add) {
+      row.named = slotNamed(tableRow.fields[0].text, file.slots(), line, findings, numberSound);
+    }
+    // The texts: a line end in one first (a closing quote missing), then what code page
+    // 437 lacks, then what typing refuses.
+    bool sound = true;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      if (!holdsALineEnd(tableRow.fields[k + 1].text)) continue;
+      findings.error(line, std::string(kTextNames[k]) +
+                               " holds a line end (its field in quotes "
+                               "runs from line " +
+                               std::to_string(line) + " to line " +
+                               std::to_string(tableRow.lastLine) +
+                               "): a closing quote is probably missing");
+      sound = false;
+    }
+    RecordTexts given;
+    sound = storedTextsOf(tableRow, given, storage, &findings) && sound;
+    // A puzzle to add that a slot holds as it stands: skipped, however it types.
+    if (request.add && sound) {
+      const auto same = held.asTheyStand.find(puzzleHash(given));
+      if (same != held.asTheyStand.end() && file.texts(same->second) == given) {
+        findings.note(
+            line, "the puzzle is already in slot " + std::to_string(same->second) + ": skipped");
+        ++changes.skipped;
+        return;
+      }
+    }
+    RecordTexts texts;
+    if (sound) {
+      const RecordTexts slotHolds = row.named != 0 ? file.texts(row.named) : none;
+      sound = textsFor(given, slotHolds, texts, storage, line, &findings);
+    } else {
+      for (std::size_t k = 0; k < kRecordTexts; ++k) {  // what can still be told of the rest
+        std::string_view text;
+        if (!given[k].empty()) typeText(given[k], k, text, storage, line, &findings);
+      }
+    }
+    if (sound && row.named == 0 && texts[0].empty() && texts[1].empty() && texts[2].empty()) {
+      findings.error(line, std::string("a row ") + (request.add ? "" : "without a number ") +
+                               "adds a puzzle, but its three lines are empty");
+      sound = false;
+    }
+    // A row whose number names no slot goes nowhere; one with faults in its texts still
+    // takes its slot, so that the free slots are counted as they will be once it is
+    // mended.
+    if (!numberSound) return;
+    row.faulty = !sound;
+    row.puzzle = sound ? puzzleHash(texts) : 0;
+    rows.push_back(row);
+  });
+  // One field a row, each holding another separator: the table is separated otherwise.
+  if (!wrongCounts.empty() &&
+      std::all_of(wrongCounts.begin(), wrongCounts.end(), [&](const WrongCount& wrong) {
+        return wrong.other && wrong.other == wrongCounts.front().other;
+      })) {
+    const Separator found = *wrongCounts.front().other;
+    findings.error(
+        wrongCounts.front().line,
+        std::string("the fields are separated by ") + separatorNames(found) + ", not " +
+            separatorNames(separator) +
+            (request.separator ? std::string(": give --separator ") + separatorName(found)
+                               : std::string(" as the table's first line has them: "
+                                             "separate every line alike, or give "
+                                             "--separator ") +
+                                     separatorName(found)));
+  } else {
+    for (const WrongCount& wrong : wrongCounts) {
+      if (wrong.other) {
+        findings.error(wrong.line, "1 field, not 6: the line holds " +
+                                       std::string(separatorNames(*wrong.other)) + ", not " +
+                                       separatorNames(separator));
+        continue;
+      }
+      findings.error(wrong.line,
+                     plural(wrong.fields, "field", "fields") +
+                         ", not 6 (number, line 1, line 2, line 3, clue, response, separated "
+                         "by " +
+                         separatorNames(separator) + ")");
+    }
+  }
+  return rows;
+}
+
+// Whether two rows give the same puzzle (their hashes are equal).
+bool samePuzzle(const Row& a, const Row& b, Separator separator, RowStorage& one, RowStorage& two) {
+  const RecordTexts none;
+  const RecordTexts first = textsOfRow(a, separator, none, one);
+  return first == textsOfRow(b, separator, none, two);
+}
+
+// The second pass: each row's slot, the one it names, else the next free one that no
+// row names, in slot order. With --add every row takes a free slot, and a row whose
+// puzzle a slot or an earlier row holds is skipped. Two rows that name one slot with
+// the same puzzle are one row.
+void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportRequest& request,
+                 const HeldPuzzles& heldPuzzles, Separator separator, Changes& changes,
+                 Findings& findings) {
+  RowStorage one;
+  RowStorage two;
+  std::vector<int> namedAt(static_cast<std::size_t>(file.slots()) + 1, -1);  // by slot: row
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    Row& row = rows[r];
+    if (row.named == 0) continue;
+    int& at = namedAt[static_cast<std::size_t>(row.named)];
+    if (at < 0) {
+      at = static_cast<int>(r);
+      continue;
+    }
+    const Row& first = rows[static_cast<std::size_t>(at)];
+    if (!row.faulty && !first.faulty && row.puzzle == first.puzzle &&
+        samePuzzle(row, first, separator, one, two)) {
+      if (request.dryRun) {
+        findings.tell(row.line, "slot " + std::to_string(row.named) + ": the same puzzle as line " +
+                                    std::to_string(first.line) + " gives it, taken as one row");
+      }
+      row.merged = true;
+      continue;
+    }
+    findings.error(row.line, "slot " + std::to_string(row.named) + " is named twice (line " +
+                                 std::to_string(first.line) + " names it too)");
+  }
+  for (Row& row : rows) row.slot = row.merged ? 0 : row.named;
+
+  // The puzzles that rows to add are compared with: the slots' as typed, and the
+  // earlier rows' (by -1 - their place among the rows to add).
+  std::unordered_map<std::size_t, int> held = heldPuzzles.typed;
+  std::vector<Row*> unnamed;
+  for (Row& row : rows) {
+    if (row.merged || row.named != 0) continue;
+    if (request.add && !row.faulty) {
+      const auto same = held.find(row.puzzle);
+      if (same != held.end()) {
+        const int slot = same->second;
+        const bool equal = slot > 0 ? typedPuzzleOf(file, slot, one) ==
+                                          textsOfRow(row, separator, RecordTexts{}, two)
+                                    : samePuzzle(row, *unnamed[static_cast<std::size_t>(-slot - 1)],
+                                                 separator, one, two);
+        if (equal) {
+          const std::string where =
+              slot > 0
+                  ? "slot " + std::to_string(slot)
+                  : "line " + std::to_string(unnamed[static_cast<std::size_t>(-slot - 1)]->line);
+          findings.note(row.line, "the puzzle is already in " + where + ": skipped");
+          ++changes.skipped;
+          continue;
+        }
+      }
+      held.emplace(row.puzzle, -static_cast<int>(unnamed.size()) - 1);
+    }
+    unnamed.push_back(&row);
+  }
+  std::size_t free = 0;
+  for (int slot = 1; slot <= file.slots(); ++slot) {
+    if (namedAt[static_cast<std::size_t>(slot)] >= 0 || !file.isFree(slot)) continue;
+    if (free < unnamed.size()) unnamed[free]->slot = slot;
+    ++free;
+  }
+  if (unnamed.size() > free) {
+    const std::size_t more = unnamed.size() - free;
+    findings.error(unnamed[free]->line,
+                   plural(unnamed.size(), request.add ? "row to add" : "row without a number",
+                          request.add ? "rows to add" : "rows without a number") +
+                       ", but only " + plural(free, "free slot", "free slots") +
+                       " to take them: " + roomFor(static_cast<long>(file.slots() + more)));
+  }
+}
+
+// The third pass: what each row makes of its slot, in the next version of the file. A
+// row whose three lines are empty frees its slot whole: the blank record.
+void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Separator separator,
+               NextVersion& next, Changes& changes, Findings& findings, bool dryRun) {
+  next.reserve(rows.size());
+  RowStorage storage;
+  const RecordTexts blank;
+  for (const Row& row : rows) {
+    if (row.slot == 0) continue;
+    const RecordTexts held = file.texts(row.slot);
+    RecordTexts texts = textsOfRow(row, separator, held, storage);
+    const bool wasFree = file.isFree(row.slot);
+    const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
+    if (isFree) texts = blank;
+    const char* what = nullptr;
+    if (texts == held) {
+      next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
+      what = "unchanged";
+    } else {
+      next.change(row.slot, texts, file.number(row.slot));
+      if (wasFree && !isFree) {
+        changes.added.push_back(row.slot);
+        what = "added";
+      } else if (!wasFree && isFree) {
+        changes.freed.push_back(row.slot);
+        what = "freed";
+      } else {
+        changes.changed.push_back(row.slot);
+        what = "changed";
+      }
+    }
+    if (dryRun) findings.tell(row.line, "slot " + std::to_string(row.slot) + ": " + what);
+  }
+}
+
+// "3 to 14", "5, 9", "1 to 3, 7"; after six of them, "and 812 more".
+std::string slotList(std::vector<int> slots) {
+  constexpr int kShown = 6;
+  std::sort(slots.begin(), slots.end());
   std::string text;
+  int pieces = 0;
   for (std::size_t i = 0; i < slots.size();) {
+    if (pieces == kShown) {
+      text += " and " + std::to_string(slots.size() - i) + " more";
+      break;
+    }
     std::size_t j = i;
     while (j + 1 < slots.size() && slots[j + 1] == slots[j] + 1) ++j;
     if (!text.empty()) text += ", ";
@@ -224,22 +552,16 @@ std::string slotList(const std::vector<int>& slots) {
     } else {
       ++i;
     }
+    ++pieces;
   }
   return text;
 }
 
-// What the import does to the slots it changes, for its summary.
-struct Changes {
-  std::vector<int> added;
-  std::vector<int> changed;
-  std::vector<int> freed;
-  bool any() const { return !added.empty() || !changed.empty() || !freed.empty(); }
-};
-
-// "12 puzzles added (slots 3 to 14), 2 changed (5, 9), 1 freed (17)".
-std::string summaryOf(Changes changes, bool dryRun) {
+// "12 puzzles added (slots 3 to 14), 2 changed (5, 9), 1 freed (17), 2 skipped (already
+// in the file)".
+std::string rowsSummary(const Changes& changes, bool dryRun) {
   struct Part {
-    std::vector<int>& slots;
+    const std::vector<int>& slots;
     const char* done;
     const char* toDo;
   };
@@ -249,9 +571,6 @@ std::string summaryOf(Changes changes, bool dryRun) {
   std::string text;
   for (const Part& part : parts) {
     if (part.slots.empty()) continue;
-    if (!std::is_sorted(part.slots.begin(), part.slots.end())) {  // rows mostly come in order
-      std::sort(part.slots.begin(), part.slots.end());
-    }
     const bool first = text.empty();
     const bool one = part.slots.size() == 1;
     if (!first) text += ", ";
@@ -261,79 +580,61 @@ std::string summaryOf(Changes changes, bool dryRun) {
     if (first) text += one ? "slot " : "slots ";
     text += slotList(part.slots) + ")";
   }
+  if (changes.skipped > 0) {
+    text += ", " + std::to_string(changes.skipped) + (dryRun ? " to skip" : " skipped") +
+            " (already in the file)";
+  }
   return text;
 }
 
-// The second pass: each row's slot, the one it names, else the next free one that no
-// row names, in slot order.
-void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, Findings& findings) {
-  std::vector<int> namedAt(static_cast<std::size_t>(file.slots()) + 1, 0);  // by slot: line
-  for (const Row& row : rows) {
-    if (row.named == 0) continue;
-    int& at = namedAt[static_cast<std::size_t>(row.named)];
-    if (at != 0) {
-      findings.error(row.line, "slot " + std::to_string(row.named) + " is named twice (line " +
-                                   std::to_string(at) + " names it too)");
-    } else {
-      at = row.line;
-    }
-  }
-  std::vector<Row*> unnamed;
-  for (Row& row : rows) {
-    if (row.named == 0) unnamed.push_back(&row);
-  }
-  std::size_t free = 0;
+// What the rewrite does besides the rows: records it writes otherwise than the file
+// holds them, blank records for slots the file lacks, and what it drops.
+std::string othersSummary(const PuzzleFile& file, const NextVersion& next, bool dryRun) {
+  std::vector<int> rewritten;
+  std::vector<int> blank;
   for (int slot = 1; slot <= file.slots(); ++slot) {
-    if (namedAt[static_cast<std::size_t>(slot)] != 0 || !file.isFree(slot)) continue;
-    if (free < unnamed.size()) unnamed[free]->slot = slot;
-    ++free;
-  }
-  if (unnamed.size() > free) {
-    findings.error(unnamed[free]->line, std::to_string(unnamed.size()) +
-                                            " rows without a number, but only " +
-                                            std::to_string(free) + " free slots to take them");
-  }
-}
-
-// The third pass: what each row makes of its slot, in the next version of the file.
-Changes applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Charset charset,
-                  NextVersion& next, Findings& findings) {
-  Changes changes;
-  next.reserve(rows.size());
-  std::array<TypedText, kRecordTexts> typed;
-  std::array<std::string, kRecordTexts> converted;
-  for (const Row& row : rows) {
-    if (row.slot == 0) continue;
-    const RecordTexts held = file.texts(row.slot);
-    const RecordTexts given = storedTextsOf(row, charset, converted);
-    RecordTexts texts;
-    bool sound = true;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      sound =
-          textFor(given[k], held[k], texts[k], typed[k], k, charset, row.line, findings) && sound;
-    }
-    if (!sound) continue;
-    const bool wasFree = file.isFree(row.slot);
-    const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
-    if (row.named == 0 && isFree) {
-      findings.error(row.line,
-                     "a row without a number adds a puzzle, but its three lines are empty");
-      continue;
-    }
-    if (texts == held) {
-      next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
-      continue;
-    }
-    next.change(row.slot, texts, file.number(row.slot));
-    if (wasFree && !isFree) {
-      changes.added.push_back(row.slot);
-    } else if (!wasFree && isFree) {
-      changes.freed.push_back(row.slot);
-    } else {
-      changes.changed.push_back(row.slot);
+    if (next.changes(slot)) continue;
+    if (slot > file.records()) {
+      blank.push_back(slot);
+    } else if (!file.isAsWritten(slot) ||
+               (!file.record(slot).withinLimits && !next.keepsWhole(slot))) {
+      rewritten.push_back(slot);
     }
   }
-  return changes;
+  std::string text;
+  if (!rewritten.empty()) {
+    text += "; " + plural(rewritten.size(), "other record", "other records") +
+            (dryRun ? " to be rewritten" : " rewritten") + " as the editor writes them (" +
+            (rewritten.size() == 1 ? "slot " : "slots ") + slotList(rewritten) + ")";
+  }
+  if (!blank.empty()) {
+    text += "; " + plural(blank.size(), "blank record", "blank records") +
+            (dryRun ? " to add" : " added") + " for slots the file lacked (" + slotList(blank) +
+            ")";
+  }
+  for (const FileFault& fault : file.faults()) {
+    const char* dropped = nullptr;
+    switch (fault.kind) {
+      case FileFault::Kind::kBeyondSlotCount:
+        dropped = "the records past the slot count";
+        break;
+      case FileFault::Kind::kDataAfterEnd:
+        dropped = "the bytes after the end of data (a Ctrl-Z)";
+        break;
+      case FileFault::Kind::kBlankLines:
+        dropped = "blank lines";
+        break;
+      case FileFault::Kind::kZeroBytes:
+        dropped = "zero bytes";
+        break;
+      default:
+        break;
+    }
+    if (dropped != nullptr && text.find(dropped) == std::string::npos) {
+      text += std::string("; ") + dropped + (dryRun ? " to be dropped" : " dropped");
+    }
+  }
+  return text;
 }
 
 // The puzzle file of the game folder as a run finds it, for the import: read, sound and
@@ -375,12 +676,16 @@ std::optional<PuzzleFile> puzzleFileToImportInto(FileSystem& fs, std::ostream& o
 int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& out,
                   std::ostream& err) {
   std::optional<FileLock> folder;
+  bool editorRunning = false;
   try {
     folder.emplace(fs, kPuzzleFile);  // the game folder, as takeGameFolder takes it
     removeWhatAKilledEditorLeft(fs);
   } catch (const FolderInUse& inUse) {
-    err << "vrxu: " << inUse.what() << '\n';
-    return kStatusFindingsOrRefusal;
+    if (!request.dryRun) {
+      err << "vrxu: " << inUse.what() << '\n';
+      return kStatusFindingsOrRefusal;
+    }
+    editorRunning = true;  // a dry run only reads
   } catch (const FatalError& error) {
     err << errorLine(error) << '\n';
     return kStatusUsageOrIoError;
@@ -390,27 +695,40 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   if (!file) return status;
 
   Findings findings(request.tableName);
-  std::vector<Row> rows = parseRows(request, file->slots(), findings);
-  assignSlots(rows, *file, findings);
+  Separator separator = Separator::kTab;
+  Changes changes;
+  const HeldPuzzles held = request.add ? heldPuzzlesOf(*file) : HeldPuzzles();
+  std::vector<Row> rows = readRows(request, *file, held, separator, changes, findings);
+  assignSlots(rows, *file, request, held, separator, changes, findings);
   NextVersion next;
-  Changes changes = applyRows(rows, *file, request.charset, next, findings);
+  if (findings.errors() == 0) {
+    applyRows(rows, *file, separator, next, changes, findings, request.dryRun);
+  }
   findings.printTo(out);
-  if (findings.count() > 0) {
+  if (findings.errors() > 0) {
     printTally(out, {&findings});
     return kStatusFindingsOrRefusal;
   }
-
+  const std::string others = othersSummary(*file, next, request.dryRun);
+  const char* const running =
+      "vrxu: another editor is working in this game folder: it may change ZAZADE.DAT first\n";
   if (!changes.any()) {
-    out << "vrxu: the table changes nothing: " << kPuzzleFile << " stays as it is\n";
+    out << "vrxu: the table changes nothing";
+    if (changes.skipped > 0) {
+      out << " (" << plural(changes.skipped, "row", "rows") << " skipped: already in the file)";
+    }
+    out << ": " << kPuzzleFile << " stays as it is\n";
+    if (editorRunning) out << running;
     return kStatusDone;
   }
   if (request.dryRun) {
-    out << "vrxu: " << summaryOf(changes, true) << "; nothing written (--dry-run)\n";
+    out << "vrxu: " << rowsSummary(changes, true) << others << "; nothing written (--dry-run)\n";
+    if (editorRunning) out << running;
     return kStatusDone;
   }
   try {
     saveNextVersion(*file, next, fs, Backup::kKeepTheOldFile);
-    out << "vrxu: " << summaryOf(changes, false) << "; "
+    out << "vrxu: " << rowsSummary(changes, false) << others << "; "
         << SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup)
         << " holds the file as it was\n";
   } catch (const FatalError& error) {

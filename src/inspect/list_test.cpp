@@ -20,11 +20,11 @@ struct Listed {
   int status;
 };
 
-Listed list(bool all, Charset charset) {
+Listed list(bool all, ListForm form = ListForm::kTabs) {
   std::ostringstream out;
   std::ostringstream err;
   SystemFileSystem fs;
-  const int status = listPuzzles(fs, all, charset, out, err);
+  const int status = listPuzzles(fs, all, form, out, err);
   return {out.str(), err.str(), status};
 }
 
@@ -37,7 +37,7 @@ TEST(List, TheDemoGameFolder) {
   demo << in.rdbuf();
   folder.write("ZAZADE.DAT", demo.str());
   folder.writeGameState(20);
-  const Listed listed = list(false, Charset::kUtf8);
+  const Listed listed = list(false);
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.err, "");
   std::istringstream lines(listed.out);
@@ -63,18 +63,32 @@ TEST(List, FreeSlotsWithAllAndOddCharacters) {
   folder.writePuzzles({GameFolder::record("caf\x82", "", "", "tab\there", "\x01\xdb", "1"),
                        GameFolder::record("", "", "", "a free slot's clue", "", "2"),
                        GameFolder::record("X", "", "", "", "", "7")});
-  const Listed filled = list(false, Charset::kUtf8);
+  const Listed filled = list(false);
   EXPECT_EQ(filled.out, std::string(kHeader) + "1\tcaf\u00e9\t\t\ttab\u25cbhere\t\u263a\u2588\n" +
                             "3\tX\t\t\t\t\n");
-  const Listed every = list(true, Charset::kUtf8);
+  const Listed every = list(true);
   EXPECT_EQ(every.out, std::string(kHeader) + "1\tcaf\u00e9\t\t\ttab\u25cbhere\t\u263a\u2588\n" +
                            "2\t\t\t\ta free slot's clue\t\n3\tX\t\t\t\t\n4\t\t\t\t\t\n");
   EXPECT_EQ(every.status, 0);
 }
 
-TEST(List, OutsideUtf8EveryByteStaysOneCharacterAndNoTab) {
-  EXPECT_EQ(shownText("tab\there", Charset::kLocale).find('\t'), std::string::npos);
-  EXPECT_EQ(shownText("abc", Charset::kLocale), "abc");
+// For spreadsheets: a byte-order mark, the column names, every text in double quotes
+// (a quote doubled), CR LF; and a text that holds a quote is quoted in the tab form too,
+// so that both read back as they were.
+TEST(List, AsCsvForSpreadsheets) {
+  GameFolder folder;
+  folder.writeGameState(2);
+  folder.write("ZAZADE.DAT", GameFolder::record("   CAT   ", "", "", "A, B\xdb", "X", "1") +
+                                 "\r\n\"\",\"\",\"\",\"\",say \"hi\",2,\"\"\r\n");
+  const Listed csv = list(true, ListForm::kCsv);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "\xEF\xBB\xBFNUMBER,LINE 1,LINE 2,LINE 3,CLUE,RESPONSE\r\n"
+            "1,\"   CAT   \",\"\",\"\",\"A, B\u2588\",\"X\"\r\n"
+            "2,\"\",\"\",\"\",\"\",\"say \"\"hi\"\"\"\r\n");
+  const Listed tabs = list(true);
+  EXPECT_EQ(tabs.out, std::string(kHeader) + "1\t   CAT   \t\t\tA, B\u2588\tX\n" +
+                          "2\t\t\t\t\t\"say \"\"hi\"\"\"\n");
 }
 
 // The same kind of fault gives the same status in either file: 2 for a file that
@@ -113,7 +127,7 @@ TEST(List, Failures) {
     GameFolder folder;
     if (c.used != nullptr) folder.write("USED.DAT", c.used);
     if (!c.puzzles.empty()) folder.write("ZAZADE.DAT", c.puzzles);
-    const Listed listed = list(false, Charset::kUtf8);
+    const Listed listed = list(false);
     EXPECT_EQ(listed.status, c.status) << c.what;
     EXPECT_EQ(listed.out, c.out) << c.what;
     EXPECT_EQ(listed.err, c.err) << c.what;

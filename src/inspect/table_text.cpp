@@ -1,11 +1,7 @@
 #include "inspect/table_text.h"
 
-#include <uchar.h>  // (libc++ has no <cuchar>)
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "base/code_page.h"
 #include "base/utf8.h"
@@ -68,6 +64,31 @@ std::string codePoint(char32_t c) {
   return text;
 }
 
+// What a character that shows nothing is called, where it has a name a player may
+// know; empty for one that shows itself.
+std::string invisibleName(char32_t c) {
+  switch (c) {
+    case U'\t':
+      return "a tab";
+    case U'\n':
+      return "a line end";
+    case U'\r':
+      return "a carriage return";
+    case 0xFEFF:
+      return "a byte-order mark";
+    case 0xAD:
+      return "a soft hyphen";
+    default:
+      break;
+  }
+  const bool control = c < 32 || (c >= 0x7F && c < 0xA0);
+  const bool format =
+      (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064);
+  if (control) return "a control code";
+  if (format) return "an invisible character";
+  return {};
+}
+
 }  // namespace
 
 bool isPlainAscii(std::string_view text) {
@@ -75,98 +96,46 @@ bool isPlainAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c - 32) < 95; });
 }
 
-void appendShownText(std::string& shown, std::string_view bytes, Charset charset) {
+void appendShownText(std::string& shown, std::string_view bytes) {
   if (isPlainAscii(bytes)) {
-    shown += bytes;  // as it stands in every character set
+    shown += bytes;  // as it stands in UTF-8
     return;
   }
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte < 127) {
       shown += c;
-      continue;
-    }
-    const char32_t glyph = glyphOf(byte);
-    if (charset == Charset::kUtf8) {
-      appendUtf8(shown, glyph);
-      continue;
-    }
-    char converted[MB_LEN_MAX];
-    std::mbstate_t state{};
-    const std::size_t length = ::c32rtomb(converted, glyph, &state);
-    if (length != static_cast<std::size_t>(-1)) {
-      shown.append(converted, length);
     } else {
-      const char standIn = cp437ToAscii(byte);
-      shown += standIn == '\t' ? ' ' : standIn;
+      appendUtf8(shown, glyphOf(byte));
     }
   }
 }
 
-// Where every text is plain ASCII, as in almost every row, the row is copied at once.
-void appendShownRow(std::string& shown, std::span<const std::string_view> texts, Charset charset) {
-  std::size_t size = 0;
-  bool plain = true;
-  for (const std::string_view text : texts) {
-    size += 1 + text.size();
-    plain = plain && isPlainAscii(text);
-  }
-  if (!plain) {
-    for (const std::string_view text : texts) {
-      shown += '\t';
-      appendShownText(shown, text, charset);
-    }
-    return;
-  }
-  const std::size_t start = shown.size();
-  shown.resize(start + size);
-  char* at = shown.data() + start;
-  for (const std::string_view text : texts) {
-    *at++ = '\t';
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    at += text.size();
-  }
-}
-
-std::string shownText(std::string_view bytes, Charset charset) {
+std::string shownText(std::string_view bytes) {
   std::string shown;
-  appendShownText(shown, bytes, charset);
+  appendShownText(shown, bytes);
   return shown;
 }
 
-std::optional<std::string> storedText(std::string_view shown, Charset charset,
-                                      std::string& problem) {
+std::optional<std::string> storedText(std::string_view shown, std::string& problem) {
   if (isPlainAscii(shown)) return std::string(shown);
   std::string bytes;
-  std::mbstate_t state{};
   for (std::size_t at = 0; at < shown.size();) {
     const std::size_t from = at;
-    std::optional<char32_t> character;
-    if (charset == Charset::kUtf8) {
-      character = nextUtf8(shown, at);
-    } else {
-      char32_t c = 0;
-      const std::size_t length = ::mbrtoc32(&c, shown.data() + at, shown.size() - at, &state);
-      if (length == static_cast<std::size_t>(-3)) {
-        character = c;  // a character the state held, no byte taken
-      } else if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
-        character = c;
-        at += length == 0 ? 1 : length;
-      } else {
-        ++at;
-      }
-    }
+    const std::optional<char32_t> character = nextUtf8(shown, at);
     if (!character) {
-      problem = "bytes that are no character of the locale's character set";
+      problem = "bytes that are not UTF-8 (a table is read as UTF-8)";
       return std::nullopt;
     }
     const std::optional<unsigned char> byte = *character >= 32 && *character < 127
                                                   ? std::optional<unsigned char>(*character)
                                                   : byteOf(*character);
     if (!byte) {
-      const bool printable = *character >= 0xA0;
-      problem = (printable ? "\"" + std::string(shown.substr(from, at - from)) + "\" (" : "(") +
-                codePoint(*character) + "), which code page 437 has no glyph for";
+      const std::string name = invisibleName(*character);
+      problem = (name.empty() ? "\"" + std::string(shown.substr(from, at - from)) + "\" (" +
+                                    codePoint(*character) + ")"
+                              : codePoint(*character) + " (" + name + ")") +
+                ", which code page 437 has no glyph for";
       return std::nullopt;
     }
     bytes += static_cast<char>(*byte);

@@ -1,9 +1,8 @@
-// The editor's entry point: the batch options (--check, --list, --import, --help,
-// --version), which need no terminal, or the editor itself, which takes over the
+// The editor's entry point: the batch options (--check, --list, --import, --slots,
+// --help, --version), which need no terminal, or the editor itself, which takes over the
 // terminal and hands over to the main game program. Any argument that is no option
 // and does not look like one is ignored, as the main game program may pass some.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "inspect/check.h"
 #include "inspect/import.h"
 #include "inspect/list.h"
+#include "inspect/slots.h"
 #include "inspect/statuses.h"
 #include "puzzles/game_folder.h"
 #include "records/file_lock.h"
@@ -40,42 +40,48 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vrxu [--check | --list [--all] | --import FILE [--dry-run] | --help | --version]\n"
+    "usage: vrxu [-C DIR] [--check | --list [--all] [--csv] |\n"
+    "            --import FILE [--add] [--separator tab|comma|semicolon] [--dry-run] |\n"
+    "            --slots N | --help | --version]\n"
     "\n"
     "The user-puzzle editor of VERBISCAPE. Start it in the game folder: it reads\n"
     "USED.DAT, edits the puzzles in ZAZADE.DAT, shows the help text VRXHU.DAT and,\n"
     "when you leave it with X, rewrites USED.DAT and starts VRX.EXE. Before a run, a\n"
-    "clear-all or an import changes ZAZADE.DAT, the file as it was is kept as\n"
-    "ZAZADE.BAK.\n"
+    "clear-all, an import or --slots changes ZAZADE.DAT, the file as it was is kept\n"
+    "as ZAZADE.BAK.\n"
     "\n"
-    "  --check        check the three files of the current folder and print what the\n"
+    "  -C DIR         the game folder is DIR (as if vrxu were started there), with\n"
+    "                 the editor and with every option\n"
+    "  --check        check the three files of the game folder and print what the\n"
     "                 next run would refuse, change or drop, one line each\n"
     "                 (FILE:LINE: error: what, or warning: or note:)\n"
-    "  --list         list the filled puzzles as a table, one a line, the fields\n"
-    "                 separated by tabs: number, line 1, line 2, line 3, clue,\n"
-    "                 response\n"
+    "  --list         list the filled puzzles as a table in UTF-8, one a line, the\n"
+    "                 fields separated by tabs: number, line 1, line 2, line 3,\n"
+    "                 clue, response\n"
     "  --all          with --list: the free slots too\n"
-    "  --import FILE  put the puzzles of a table as --list writes it into ZAZADE.DAT\n"
-    "                 (- for standard input): a row with a number replaces that\n"
-    "                 slot, one without takes the next free slot, one with three\n"
-    "                 empty lines frees its slot; all or nothing\n"
-    "  --dry-run      with --import: say what it would do, and write nothing\n"
+    "  --csv          with --list: the table as CSV, for spreadsheets\n"
+    "  --import FILE  put the puzzles of a table into ZAZADE.DAT (- for standard\n"
+    "                 input), separated by tabs, commas or semicolons as a\n"
+    "                 spreadsheet writes them, in UTF-8: a row with a number\n"
+    "                 replaces that slot, one without takes the next free slot, one\n"
+    "                 with three empty lines frees its slot; all or nothing\n"
+    "  --add          with --import: every row is a new puzzle in the next free\n"
+    "                 slot, whatever its number; a puzzle already there is skipped\n"
+    "  --separator S  with --import: the fields are separated by S (tab, comma or\n"
+    "                 semicolon), not as the table's first line shows\n"
+    "  --dry-run      with --import: say what it would do with each row, and write\n"
+    "                 nothing\n"
+    "  --slots N      set the slot count, from 0 to 16383: slots added are free,\n"
+    "                 slots dropped must be free\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
     "Example: vrxu --list --all > puzzles.txt, edit it, then vrxu --import puzzles.txt\n"
     "\n"
-    "None of them needs a terminal; only --import changes a file. Status: 0 done or\n"
-    "nothing found; 1 findings, a record that cannot be read, or a refusal (another\n"
-    "editor in the folder); 2 usage, a file that cannot be read at all, or output\n"
-    "that cannot be written. Any other argument is ignored.\n";
-
-// The character set of the terminal, as main took it from the environment: the
-// listing writes in it, an import reads in it.
-vrxu::Charset terminalCharset() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? vrxu::Charset::kUtf8
-                                                         : vrxu::Charset::kLocale;
-}
+    "None of them needs a terminal; only --import and --slots change files. Status: 0\n"
+    "done or nothing found; 1 findings, a record that cannot be read, or a refusal\n"
+    "(another editor in the folder); 2 usage, a file that cannot be read at all, or\n"
+    "output that cannot be written. With the editor, any other argument is ignored.\n";
 
 // The largest table that can be sound: 16,383 rows of the longest fields (nine
 // characters of three bytes a line, forty a text, all in quotes) take under 6 MiB;
@@ -159,7 +165,11 @@ int runBatch(const vrxu::Options& options) {
         status = vrxu::checkGameFolder(fs, out, err);
         break;
       case vrxu::Action::kList:
-        status = vrxu::listPuzzles(fs, options.all, terminalCharset(), out, err);
+        status = vrxu::listPuzzles(
+            fs, options.all, options.csv ? vrxu::ListForm::kCsv : vrxu::ListForm::kTabs, out, err);
+        break;
+      case vrxu::Action::kSlots:
+        status = vrxu::setSlotCount(fs, options.slots, out, err);
         break;
       case vrxu::Action::kImport: {
         std::string why;
@@ -172,7 +182,8 @@ int runBatch(const vrxu::Options& options) {
         vrxu::ImportRequest request;
         request.table = *table;
         request.tableName = options.importFile == "-" ? "(standard input)" : options.importFile;
-        request.charset = terminalCharset();
+        request.separator = options.separator;
+        request.add = options.add;
         request.dryRun = options.dryRun;
         status = vrxu::importPuzzles(fs, request, out, err);
         break;
@@ -228,8 +239,15 @@ int main(int argc, char** argv) {
   try {
     options = vrxu::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const vrxu::UsageError& error) {
-    std::fprintf(stderr, "vrxu: %s\n%s", error.what(), kUsage);
+    std::fprintf(stderr, "vrxu: %s\nTry 'vrxu --help'.\n", error.what());
     return vrxu::kStatusUsageOrIoError;
+  }
+  // -C: as if started in the game folder, before any file is looked at.
+  for (const std::string& folder : options.folders) {
+    if (::chdir(folder.c_str()) != 0) {
+      std::fprintf(stderr, "vrxu: -C %s: %s\n", folder.c_str(), std::strerror(errno));
+      return vrxu::kStatusUsageOrIoError;
+    }
   }
   if (options.action != vrxu::Action::kEdit) return runBatch(options);
 

@@ -24,7 +24,7 @@ TEST(Options, WhatEachCommandLineDoes) {
       {{"-h"}, Action::kHelp, false, false, ""},
       {{"-h", "--help"}, Action::kHelp, false, false, ""},
       {{"--version"}, Action::kVersion, false, false, ""},
-      {{"--check", "more"}, Action::kCheck, false, false, ""},
+      {{"--check"}, Action::kCheck, false, false, ""},
       {{"--list"}, Action::kList, false, false, ""},
       {{"--all", "--list"}, Action::kList, true, false, ""},
       {{"--list", "--all", "--all"}, Action::kList, true, false, ""},
@@ -41,6 +41,20 @@ TEST(Options, WhatEachCommandLineDoes) {
     EXPECT_EQ(options.dryRun, c.dryRun) << given;
     EXPECT_EQ(options.importFile, c.importFile) << given;
   }
+}
+
+TEST(Options, TheGameFolderTablesAndTheSlotCount) {
+  Options options = parseOptions({"-C", "game", "-Cmore", "--list", "--csv", "--all"});
+  EXPECT_EQ(options.folders, (std::vector<std::string>{"game", "more"}));
+  EXPECT_EQ(options.action, Action::kList);
+  EXPECT_TRUE(options.csv);
+  options = parseOptions({"--import", "t.csv", "--add", "--separator", "semicolon"});
+  EXPECT_TRUE(options.add);
+  EXPECT_EQ(options.separator, Separator::kSemicolon);
+  EXPECT_EQ(parseOptions({"--import", "t", "--separator=comma"}).separator, Separator::kComma);
+  EXPECT_EQ(parseOptions({"--slots", "16383"}).slots, 16383);
+  EXPECT_EQ(parseOptions({"--slots=0", "-C", "x"}).slots, 0);
+  EXPECT_EQ(parseOptions({"-C", "x"}).action, Action::kEdit);
 }
 
 TEST(Options, UsageErrors) {
@@ -61,6 +75,20 @@ TEST(Options, UsageErrors) {
       {{"--import="}, "--import needs one file of the table (- for standard input)"},
       {{"--import", "a", "--import", "b"},
        "--import needs one file of the table (- for standard input)"},
+      {{"--import", "a.tsv", "b.tsv"}, "unexpected argument b.tsv (--import takes one file)"},
+      {{"--check", "more"}, "unexpected argument more (--check takes no other argument)"},
+      {{"--list", "-x"}, "unknown option -x (--list takes no other argument)"},
+      {{"--csv"}, "--csv goes with --list"},
+      {{"--add", "--list"}, "--add goes with --import"},
+      {{"--separator", "tab"}, "--separator goes with --import"},
+      {{"--import", "t", "--separator", "pipe"},
+       "--separator needs tab, comma or semicolon, not \"pipe\""},
+      {{"--import", "t", "--separator"}, "--separator needs tab, comma or semicolon"},
+      {{"--slots"}, "--slots needs a whole number from 0 to 16383"},
+      {{"--slots", "16384"}, "--slots needs a whole number from 0 to 16383"},
+      {{"--slots", "-1"}, "--slots needs a whole number from 0 to 16383"},
+      {{"--slots", "20", "--list"}, "--slots and --list cannot be given together"},
+      {{"-C"}, "-C needs the game folder"},
   };
   for (const auto& c : cases) {
     try {

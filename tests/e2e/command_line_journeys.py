@@ -55,16 +55,24 @@ class CommandLine(Journey):
             result = self.run_option(*arguments)
             self.assertEqual(result.returncode, 1, arguments)
             self.assertIn(b"standard input is not a terminal", result.stderr)
-        self.assertEqual(self.run_option("--check", "more").returncode, 1)  # the demo's finding
         self.assertEqual(self.run_option("-h").stdout, self.run_option("--help").stdout)
+        # A usage error: one line that says what is wrong, and where to look.
         for arguments, line in ((["--lsit"], b"vrxu: unknown option --lsit\n"),
                                 (["--help", "--list"],
                                  b"vrxu: --help and --list cannot be given together\n"),
-                                (["--all"], b"vrxu: --all goes with --list\n")):
+                                (["--all"], b"vrxu: --all goes with --list\n"),
+                                (["--check", "more"],
+                                 b"vrxu: unexpected argument more (--check takes no other "
+                                 b"argument)\n"),
+                                (["--import", "a.tsv", "b.tsv"],
+                                 b"vrxu: unexpected argument b.tsv (--import takes one file)\n"),
+                                (["-C", "no such folder", "--check"],
+                                 b"vrxu: -C no such folder: No such file or directory\n")):
             result = self.run_option(*arguments)
             self.assertEqual(result.returncode, 2, arguments)
             self.assertEqual(result.stdout, b"")
-            self.assertTrue(result.stderr.startswith(line + b"usage: vrxu "), result.stderr)
+            expected = line if arguments[0] == "-C" else line + b"Try 'vrxu --help'.\n"
+            self.assertEqual(result.stderr, expected)
         # Output that cannot be written is a failure; a closed pipe ends quietly.
         with open("/dev/full", "wb") as full:
             result = subprocess.run([ARGS.vrxu, "--list", "--all"], cwd=self.folder,
@@ -92,8 +100,9 @@ class CommandLine(Journey):
                                 input="\tbrand\tnew\t\tfrom a table\tyes\n".encode(),
                                 capture_output=True)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout, b"vrxu: 1 puzzle added (slot 3); ZAZADE.BAK holds the "
-                                        b"file as it was\n")
+        self.assertEqual(result.stdout, b"vrxu: 1 puzzle added (slot 3); 1 other record "
+                                        b"rewritten as the editor writes them (slot 4); "
+                                        b"ZAZADE.BAK holds the file as it was\n")
         self.assertEqual(self.read("ZAZADE.BAK"), demo)
         self.assertEqual(self.read("ZAZADE.DAT").split(b"\r\n")[2],
                          b'"  BRAND  ","   NEW   ","","FROM A TABLE","YES",3,""')

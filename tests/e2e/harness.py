@@ -346,8 +346,8 @@ class Journey(unittest.TestCase):
             t.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def start(self, command=None, **kwargs):
-        t = Terminal(command or [ARGS.vrxu], self.folder, **kwargs)
+    def start(self, command=None, cwd=None, **kwargs):
+        t = Terminal(command or [ARGS.vrxu], cwd or self.folder, **kwargs)
         self.terminals.append(t)
         return t
 

@@ -7,6 +7,7 @@ copy of a game folder. The harness is in harness.py, the journeys by what they c
   safety_journeys        kills, hang-ups, signals, a second editor, the backup
   terminal_journeys      what reaches the screen, keys, modes, colours, surroundings
   command_line_journeys  --check, --list, --import, --help, --version
+  table_journeys         spreadsheet tables, a friend's set, --slots, -C
 
 With names after the options (a class, or Class.test_name), only those run."""
 
@@ -19,7 +20,7 @@ import unittest
 import harness
 
 JOURNEYS = ["menu_journeys", "puzzle_journeys", "safety_journeys", "terminal_journeys",
-            "command_line_journeys"]
+            "command_line_journeys", "table_journeys"]
 
 
 def journeys(names):

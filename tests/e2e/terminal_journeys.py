@@ -609,9 +609,10 @@ class HostileSurroundings(Journey):
             self.assertEqual(result.returncode, 0)
             self.assertTrue(result.stdout.startswith(start), result.stdout)
             self.assertEqual(result.stderr, "")
-        # Other arguments beside an option are ignored.
+        # An argument of its own beside an option is a usage error.
         result = subprocess.run([ARGS.vrxu, "--help", "more"], cwd=self.folder,
                                 capture_output=True, stdin=subprocess.DEVNULL, text=True)
-        self.assertEqual(result.returncode, 0)
-        self.assertTrue(result.stdout.startswith("usage: vrxu "))
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, "vrxu: unexpected argument more (--help takes no other "
+                                        "argument)\nTry 'vrxu --help'.\n")
         self.assertEqual(self.snapshot(), before)
