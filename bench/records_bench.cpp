@@ -216,9 +216,11 @@ struct FullFolder {
 
 // Alternating pairs of `work` and `floor`, so that both meet the same disk and the
 // same load on the machine: the median of each and of the pairs' ratios, and the
-// goal for the ratio (none where `goal` is 0).
-template <typename Work, typename Floor>
-void printBeside(const char* what, const char* floorName, double goal, Work work, Floor floor) {
+// goal for the ratio (none where `goal` is 0). `before` runs ahead of each work, and
+// is not timed.
+template <typename Before, typename Work, typename Floor>
+void printBesideAfter(const char* what, const char* floorName, double goal, Before before,
+                      Work work, Floor floor) {
   constexpr int kPairs = 41;
   using Clock = std::chrono::steady_clock;
   const auto millis = [](Clock::duration d) {
@@ -228,9 +230,11 @@ void printBeside(const char* what, const char* floorName, double goal, Work work
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
+  before();
   work(0);
   std::vector<double> works, floors, ratios;
   for (int k = 0; k < kPairs; ++k) {
+    before();
     const Clock::time_point start = Clock::now();
     work(k + 1);
     const Clock::time_point between = Clock::now();
@@ -246,6 +250,12 @@ void printBeside(const char* what, const char* floorName, double goal, Work work
       what, floorName, kPairs, median(works), median(floors), median(ratios));
   if (goal > 0) std::printf(", goal %.0f", goal);
   std::printf("\n");
+}
+
+template <typename Work, typename Floor>
+void printBeside(const char* what, const char* floorName, double goal, Work work, Floor floor) {
+  printBesideAfter(
+      what, floorName, goal, [] {}, work, floor);
 }
 
 // An import of 16,383 full-length rows, --check and --list of that file, beside their
@@ -357,6 +367,40 @@ void printProcessesBesideFloors() {
         runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2)});
       },
       [] { runProgram({VRXU_COPY_FLOOR}); });
+  // The same rows as a spreadsheet exports them: a byte-order mark, a header, commas,
+  // every text in double quotes, CR LF.
+  for (int t = 0; t < 2; ++t) {
+    std::string csv = "\xEF\xBB\xBFSlot,Line 1,Line 2,Line 3,Clue,Response\r\n";
+    std::istringstream rows(full.tables[t]);
+    for (std::string row; std::getline(rows, row);) {
+      std::size_t tab = row.find('\t');
+      csv += row.substr(0, tab);
+      while (tab != std::string::npos) {
+        const std::size_t next = row.find('\t', tab + 1);
+        csv +=
+            ",\"" + row.substr(tab + 1, next == std::string::npos ? next : next - tab - 1) + "\"";
+        tab = next;
+      }
+      csv += "\r\n";
+    }
+    std::ofstream(full.path + "/table" + std::to_string(t) + ".csv", std::ios::binary) << csv;
+  }
+  printBeside(
+      "vrxu --import of those rows as CSV, as a process", "the copy floor as a process", 3,
+      [](int k) {
+        runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2) + ".csv"});
+      },
+      [] { runProgram({VRXU_COPY_FLOOR}); });
+  // A dry run that tells each row's slot, beside reading the file whole.
+  printBeside(
+      "vrxu --import --dry-run of those rows, a line a row, as a process",
+      "reading it whole as a process", 4,
+      [](int k) {
+        runProgram({VRXU_PROGRAM, "--import", "table" + std::to_string(k % 2), "--dry-run"});
+      },
+      [] {
+        runProgram({VRXU_COPY_FLOOR, "--read"});
+      });
   // --check and --list as a player runs them, beside reading the file whole in a
   // small program of its own.
   printBeside(
@@ -395,6 +439,28 @@ void printProcessesBesideFloors() {
   if (::chdir(here.c_str()) != 0) std::abort();
 }
 
+// --slots 16383 on a folder of 20 slots, beside the copy floor of the file it makes.
+void printSlotCountBesideFloor() {
+  FullFolder full;
+  const std::string here = std::filesystem::current_path();
+  if (::chdir(full.path.c_str()) != 0) std::abort();
+  const auto twentySlots = [] {
+    std::ofstream("USED.DAT", std::ios::binary | std::ios::trunc) << "1,0,\"P\",20,0,0,0\r\n";
+    std::string records;
+    for (int k = 1; k <= 20; ++k)
+      records += "\"\",\"\",\"\",\"\",\"\"," + std::to_string(k) + ",\"\"\r\n";
+    std::ofstream("ZAZADE.DAT", std::ios::binary | std::ios::trunc) << records;
+  };
+  printBesideAfter(
+      "vrxu --slots 16383 on a folder of 20 slots, as a process",
+      "the copy floor of the file it makes, as a process", 3, twentySlots,
+      [](int) {
+        runProgram({VRXU_PROGRAM, "--slots", "16383"});
+      },
+      [] { runProgram({VRXU_COPY_FLOOR}); });
+  if (::chdir(here.c_str()) != 0) std::abort();
+}
+
 // The run beside the copy floor of the same file.
 void printRunBesideFloor() {
   vrxu::SystemFileSystem disk;
@@ -412,5 +478,6 @@ int main(int argc, char** argv) {
   printRunBesideFloor();
   printBatchOptionsBesideFloors();
   printProcessesBesideFloors();
+  printSlotCountBesideFloor();
   benchmark::Shutdown();
 }

@@ -1,10 +1,8 @@
 // The table reader of --import over any bytes, with each separator: the rows it finds
 // start on lines that only grow; rows whose quotes keep the rules, written again by the
-// writer's rules as a table of their own, read back as the same rows, field for field;
-// and each row read again from its bytes is itself.
+// writer's rules as a table of their own, read back as the same rows, field for field.
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +24,6 @@ std::vector<Fields> rowsOf(std::string_view table, vrxu::Separator separator, bo
     for (const vrxu::TableField& field : row.fields) {
       fields.emplace_back(field.text);
       broken = broken || field.broken();
-    }
-    vrxu::TableRow again;
-    again.line = row.line;
-    std::deque<std::string> storage;
-    vrxu::readTableRowAgain(row.bytes, separator, again, storage);
-    if (again.fields.size() != row.fields.size()) std::abort();
-    for (std::size_t k = 0; k < row.fields.size(); ++k) {
-      if (again.fields[k].text != row.fields[k].text) std::abort();
     }
     if (!sound || !broken) rows.push_back(fields);
   });

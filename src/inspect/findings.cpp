@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace vrxu {
@@ -39,22 +40,37 @@ void Findings::printTo(std::ostream& out) const {
     if (found->weight != Weight::kTold) ++times[{found->weight, found->what}];
   }
   std::map<std::pair<Weight, std::string>, bool> printed;
+  // Gathered and written a piece at a time: a dry run tells of thousands of lines.
+  std::string lines;
   for (const Found* found : sorted) {
-    if (found->weight == Weight::kTold) {
-      out << file_ << ':' << found->line << ": " << found->what << '\n';
-      continue;
+    std::string_view weight;
+    std::size_t repeats = 0;
+    if (found->weight != Weight::kTold) {
+      const std::pair<Weight, std::string> key{found->weight, found->what};
+      repeats = times[key];
+      if (repeats > kRepeatsShown && printed[key]) continue;
+      if (repeats > kRepeatsShown) printed[key] = true;
+      weight = nameOf(static_cast<int>(found->weight));
     }
-    const std::pair<Weight, std::string> key{found->weight, found->what};
-    const std::size_t repeats = times[key];
-    if (repeats > kRepeatsShown && printed[key]) continue;
-    out << file_ << ':' << found->line << ": " << nameOf(static_cast<int>(found->weight)) << ": "
-        << found->what;
+    lines += file_;
+    lines += ':';
+    lines += std::to_string(found->line);
+    lines += ": ";
+    if (!weight.empty()) {
+      lines += weight;
+      lines += ": ";
+    }
+    lines += found->what;
     if (repeats > kRepeatsShown) {
-      out << " (the same on " << repeats - 1 << " more lines)";
-      printed[key] = true;
+      lines += " (the same on " + std::to_string(repeats - 1) + " more lines)";
     }
-    out << '\n';
+    lines += '\n';
+    if (lines.size() >= 64 * 1024) {
+      out << lines;
+      lines.clear();
+    }
   }
+  out << lines;
 }
 
 void printTally(std::ostream& out, const std::vector<const Findings*>& files) {

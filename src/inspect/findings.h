@@ -20,9 +20,12 @@ class Findings {
   void note(int line, std::string what) { add(line, Weight::kNote, std::move(what)); }
   // A line that tells what happens to a line of the input, without a weight
   // (FILE:LINE: what): printed in line order among the findings, never counted.
-  void tell(int line, std::string what) { add(line, Weight::kTold, std::move(what)); }
+  void tell(int line, std::string what) {
+    add(line, Weight::kTold, std::move(what));
+    ++told_;
+  }
   // The findings (errors, warnings and notes).
-  int count() const { return errors() + warnings() + notes(); }
+  int count() const { return static_cast<int>(found_.size()) - told_; }
   int errors() const;
   int warnings() const;
   int notes() const;
@@ -44,6 +47,7 @@ class Findings {
 
   std::string file_;
   std::vector<Found> found_;
+  int told_ = 0;  // the lines among them that tell, without a weight
 };
 
 // The count line after the findings of some files: "2 errors, 3 warnings, 1 note";

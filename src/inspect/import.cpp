@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,15 +35,21 @@ namespace {
 // The fields of a row: the slot's number, then its five texts.
 constexpr std::size_t kTableFields = 1 + kRecordTexts;
 
-// A row of the table that goes into a slot, kept as its bytes.
+// A row of the table that goes into a slot, with the texts it gives: each as typing
+// makes it, in the table where typing leaves its bytes as they are, else in the
+// import's own storage; or what the slot it names holds, where the row gives that byte
+// for byte.
 struct Row {
-  int line = 0;            // in the table
-  int named = 0;           // the slot it names; 0: none, the next free one
-  int slot = 0;            // the slot it goes to; 0: none
-  std::string_view bytes;  // as the table holds it
-  std::size_t puzzle = 0;  // a hash of the puzzle it gives, where puzzles are compared
-  bool merged = false;     // it gives the same puzzle as an earlier row for its slot
-  bool faulty = false;     // its texts have findings
+  int line = 0;                                    // in the table
+  int named = 0;                                   // the slot it names; 0: none, the next free one
+  int slot = 0;                                    // the slot it goes to; 0: none
+  std::array<std::uint32_t, kRecordTexts> at{};    // where each typed text lies
+  std::array<std::uint8_t, kRecordTexts> sizes{};  // and its length
+  std::uint8_t typedApart = 0;  // bit k: text k lies in the import's storage, not the table
+  std::uint8_t asHeld = 0;      // bit k: text k is what the named slot holds
+  std::size_t puzzle = 0;       // a hash of the puzzle it gives, where it is to be added
+  bool merged = false;          // it gives the same puzzle as an earlier row for its slot
+  bool faulty = false;          // its texts have findings
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -96,11 +101,20 @@ std::string shown(char byte) { return "\"" + shownText(std::string(1, byte)) + "
 
 // Whether each byte, once in upper case, may stand in a puzzle line, or in a clue or a
 // response.
-constexpr std::array<bool, 256> kFitsLine = kAllowedByByte;
+constexpr std::array<bool, 256> kFitsLine = [] {
+  std::array<bool, 256> fits{};
+  for (int b = 0; b < 256; ++b) {
+    fits[static_cast<std::size_t>(b)] =
+        kAllowedByByte[static_cast<unsigned char>(upperCaseOf(static_cast<char>(b)))];
+  }
+  return fits;
+}();
 constexpr std::array<bool, 256> kFitsText = [] {
   std::array<bool, 256> fits{};
-  for (int b = 0; b < 256; ++b)
-    fits[static_cast<std::size_t>(b)] = mayStandInText(static_cast<std::uint8_t>(b));
+  for (int b = 0; b < 256; ++b) {
+    fits[static_cast<std::size_t>(b)] = mayStandInText(
+        static_cast<std::uint8_t>(static_cast<unsigned char>(upperCaseOf(static_cast<char>(b)))));
+  }
   return fits;
 }();
 
@@ -109,27 +123,23 @@ struct RowStorage {
   std::array<std::string, kRecordTexts> converted;  // texts that were no plain ASCII
   std::array<std::string, kRecordTexts> typed;      // trimmed, in upper case
   std::array<std::string, kRecordTexts> centred;    // a puzzle line placed in nine columns
-  std::deque<std::string> unquoted;                 // the reader's, for a row read again
-  TableRow row;
 };
 
-// Text k as the puzzle screen takes typing (trimmed, in upper case, at most 9 or 40
-// characters of those a line or a text may hold, a line centred in nine columns), as
-// `text`, in `storage`. False where it cannot be typed so, with findings where asked.
-bool typeText(std::string_view given, std::size_t k, std::string_view& text, RowStorage& storage,
-              int line, Findings* findings) {
+// Whether text k can be typed as the puzzle screen takes typing (trimmed, in upper
+// case, at most 9 or 40 characters of those a line or a text may hold), with findings
+// where asked and it cannot.
+bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* findings) {
   const bool isLine = k < kPuzzleLines;
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
-  std::string& typed = storage.typed[k];
-  typed.assign(trimmed(given));
-  for (char& c : typed) c = upperCaseOf(c);
+  const std::string_view kept = trimmed(given);
   bool allowed = true;
-  for (const char c : typed) allowed &= fits[static_cast<unsigned char>(c)];
-  bool sound = allowed && typed.size() <= lengthLimitOf(k);
+  for (const char c : kept) allowed &= fits[static_cast<unsigned char>(c)];
+  const bool sound = allowed && kept.size() <= lengthLimitOf(k);
   if (!sound && findings != nullptr) {
     std::string refused;
-    for (const char c : typed) {
-      if (!fits[static_cast<unsigned char>(c)] && refused.find(c) == std::string::npos) {
+    for (const char typed : kept) {
+      const char c = upperCaseOf(typed);
+      if (!fits[static_cast<unsigned char>(typed)] && refused.find(c) == std::string::npos) {
         refused += c;
       }
     }
@@ -138,33 +148,26 @@ bool typeText(std::string_view given, std::size_t k, std::string_view& text, Row
                                 (isLine ? "a puzzle line" : "a clue or a response") +
                                 " cannot take");
     }
-    if (typed.size() > lengthLimitOf(k)) {
-      findings->error(line, std::string(kTextNames[k]) + " is " + std::to_string(typed.size()) +
+    if (kept.size() > lengthLimitOf(k)) {
+      findings->error(line, std::string(kTextNames[k]) + " is " + std::to_string(kept.size()) +
                                 " characters, more than " + std::to_string(lengthLimitOf(k)));
     }
   }
-  if (sound && isLine && !typed.empty()) {
+  return sound;
+}
+
+// Text k as typing makes it, trimmed, in upper case, a line centred in nine columns
+// (one that typing takes: typesSoundly), as `text`, in `storage`.
+void typeText(std::string_view given, std::size_t k, std::string_view& text, RowStorage& storage) {
+  std::string& typed = storage.typed[k];
+  typed.assign(trimmed(given));
+  for (char& c : typed) c = upperCaseOf(c);
+  if (k < kPuzzleLines && !typed.empty() && typed.size() <= kLineLength) {
     centreLine(typed, storage.centred[k]);
     text = storage.centred[k];
   } else {
     text = typed;
   }
-  return sound;
-}
-
-// What a row makes of a slot that holds `held`: each text as it stands where it is what
-// the slot holds, byte for byte; otherwise as typing makes it.
-bool textsFor(const RecordTexts& given, const RecordTexts& held, RecordTexts& texts,
-              RowStorage& storage, int line, Findings* findings) {
-  bool sound = true;
-  for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    if (given[k] == held[k]) {
-      texts[k] = held[k];
-    } else {
-      sound = typeText(given[k], k, texts[k], storage, line, findings) && sound;
-    }
-  }
-  return sound;
 }
 
 bool holdsALineEnd(std::string_view text) { return text.find('\n') != std::string_view::npos; }
@@ -178,7 +181,7 @@ bool storedTextsOf(const TableRow& row, RecordTexts& given, RowStorage& storage,
   std::string problem;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
     const std::string_view field = row.fields[k + 1].text;
-    if (holdsALineEnd(field)) {  // told of apart
+    if (row.lastLine != row.line && holdsALineEnd(field)) {  // told of apart
       given[k] = {};
       sound = false;
     } else if (isPlainAscii(field)) {
@@ -210,21 +213,34 @@ RecordTexts typedPuzzleOf(const PuzzleFile& file, int slot, RowStorage& storage)
   const RecordTexts held = file.texts(slot);
   RecordTexts texts;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    if (!typeText(held[k], k, texts[k], storage, 0, nullptr)) texts[k] = held[k];
+    if (typesSoundly(held[k], k, 0, nullptr)) {
+      typeText(held[k], k, texts[k], storage);
+    } else {
+      texts[k] = held[k];
+    }
   }
   return texts;
 }
 
-// What a row gives its slot, read again from its bytes; `held` is what the slot holds.
-RecordTexts textsOfRow(const Row& row, Separator separator, const RecordTexts& held,
-                       RowStorage& storage) {
-  storage.unquoted.clear();
-  storage.row.line = row.line;
-  readTableRowAgain(row.bytes, separator, storage.row, storage.unquoted);
-  RecordTexts given;
+// Where the rows' typed texts lie: the table, and the import's own storage for those
+// that typing changes.
+struct TypedTexts {
+  std::string_view table;
+  std::string apart;
+};
+
+// The texts a row gives its slot, which holds `held` (a named slot's texts where the
+// row takes some as they stand).
+RecordTexts textsOf(const Row& row, const TypedTexts& typed, const RecordTexts& held) {
   RecordTexts texts;
-  storedTextsOf(storage.row, given, storage, nullptr);
-  textsFor(given, held, texts, storage, row.line, nullptr);
+  for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    if ((row.asHeld >> k) & 1u) {
+      texts[k] = held[k];
+    } else {
+      const std::string_view in = (row.typedApart >> k) & 1u ? typed.apart : typed.table;
+      texts[k] = in.substr(row.at[k], row.sizes[k]);
+    }
+  }
   return texts;
 }
 
@@ -261,7 +277,7 @@ HeldPuzzles heldPuzzlesOf(const PuzzleFile& file) {
 // one finding says so.
 std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
                           const HeldPuzzles& held, Separator& separator, Changes& changes,
-                          Findings& findings) {
+                          TypedTexts& typed, Findings& findings) {
   std::vector<Row> rows;
   // Room for a row a line at once, so that the rows are not moved as they come.
   std::size_t lines = 1;
@@ -326,7 +342,6 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     }
     Row row;
     row.line = line;
-    row.bytes = tableRow.bytes;
     bool numberSound = true;
     if (!request.add) {
       row.named = slotNamed(tableRow.fields[0].text, file.slots(), line, findings, numberSound);
@@ -334,7 +349,8 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     // The texts: a line end in one first (a closing quote missing), then what code page
     // 437 lacks, then what typing refuses.
     bool sound = true;
-    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+    // (Only a row over several lines has a field in quotes that holds a line end.)
+    for (std::size_t k = 0; tableRow.lastLine != line && k < kRecordTexts; ++k) {
       if (!holdsALineEnd(tableRow.fields[k + 1].text)) continue;
       findings.error(line, std::string(kTextNames[k]) +
                                " holds a line end (its field in quotes "
@@ -356,17 +372,16 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
         return;
       }
     }
-    RecordTexts texts;
-    if (sound) {
-      const RecordTexts slotHolds = row.named != 0 ? file.texts(row.named) : none;
-      sound = textsFor(given, slotHolds, texts, storage, line, &findings);
-    } else {
-      for (std::size_t k = 0; k < kRecordTexts; ++k) {  // what can still be told of the rest
-        std::string_view text;
-        if (!given[k].empty()) typeText(given[k], k, text, storage, line, &findings);
-      }
+    // Each text as typing takes it, where it is not what the slot holds byte for byte.
+    const RecordTexts slotHolds = row.named != 0 && sound ? file.texts(row.named) : none;
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      if (given[k] == slotHolds[k]) continue;
+      sound = typesSoundly(given[k], k, line, &findings) && sound;
     }
-    if (sound && row.named == 0 && texts[0].empty() && texts[1].empty() && texts[2].empty()) {
+    const auto blank = [&](std::size_t k) {
+      return given[k] == slotHolds[k] ? slotHolds[k].empty() : trimmed(given[k]).empty();
+    };
+    if (sound && row.named == 0 && blank(0) && blank(1) && blank(2)) {
       findings.error(line, std::string("a row ") + (request.add ? "" : "without a number ") +
                                "adds a puzzle, but its three lines are empty");
       sound = false;
@@ -376,7 +391,29 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     // mended.
     if (!numberSound) return;
     row.faulty = !sound;
-    row.puzzle = sound ? puzzleHash(texts) : 0;
+    if (sound) {
+      const std::less<const char*> before;
+      for (std::size_t k = 0; k < kRecordTexts; ++k) {
+        if (row.named != 0 && given[k] == slotHolds[k]) {
+          row.asHeld = static_cast<std::uint8_t>(row.asHeld | (1u << k));
+          continue;
+        }
+        std::string_view text;
+        typeText(given[k], k, text, storage);
+        row.sizes[k] = static_cast<std::uint8_t>(text.size());
+        const bool inTable = text == given[k] && !before(given[k].data(), typed.table.data()) &&
+                             !before(typed.table.data() + typed.table.size(), given[k].data());
+        if (inTable) {  // as almost every text of a table stands
+          row.at[k] = static_cast<std::uint32_t>(given[k].data() - typed.table.data());
+          continue;
+        }
+        row.typedApart = static_cast<std::uint8_t>(row.typedApart | (1u << k));
+        row.at[k] = static_cast<std::uint32_t>(typed.apart.size());
+        typed.apart += text;
+      }
+      // The puzzle it gives, where it is to be compared with the file's.
+      if (request.add) row.puzzle = puzzleHash(textsOf(row, typed, none));
+    }
     rows.push_back(row);
   });
   // One field a row, each holding another separator: the table is separated otherwise.
@@ -412,11 +449,11 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
   return rows;
 }
 
-// Whether two rows give the same puzzle (their hashes are equal).
-bool samePuzzle(const Row& a, const Row& b, Separator separator, RowStorage& one, RowStorage& two) {
+// Whether two rows give the same puzzle.
+bool samePuzzle(const Row& a, const Row& b, const TypedTexts& typed, const PuzzleFile& file) {
   const RecordTexts none;
-  const RecordTexts first = textsOfRow(a, separator, none, one);
-  return first == textsOfRow(b, separator, none, two);
+  const auto held = [&](const Row& row) { return row.named != 0 ? file.texts(row.named) : none; };
+  return textsOf(a, typed, held(a)) == textsOf(b, typed, held(b));
 }
 
 // The second pass: each row's slot, the one it names, else the next free one that no
@@ -424,10 +461,9 @@ bool samePuzzle(const Row& a, const Row& b, Separator separator, RowStorage& one
 // puzzle a slot or an earlier row holds is skipped. Two rows that name one slot with
 // the same puzzle are one row.
 void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportRequest& request,
-                 const HeldPuzzles& heldPuzzles, Separator separator, Changes& changes,
+                 const HeldPuzzles& heldPuzzles, const TypedTexts& typed, Changes& changes,
                  Findings& findings) {
-  RowStorage one;
-  RowStorage two;
+  RowStorage storage;
   std::vector<int> namedAt(static_cast<std::size_t>(file.slots()) + 1, -1);  // by slot: row
   for (std::size_t r = 0; r < rows.size(); ++r) {
     Row& row = rows[r];
@@ -438,8 +474,7 @@ void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportReq
       continue;
     }
     const Row& first = rows[static_cast<std::size_t>(at)];
-    if (!row.faulty && !first.faulty && row.puzzle == first.puzzle &&
-        samePuzzle(row, first, separator, one, two)) {
+    if (!row.faulty && !first.faulty && samePuzzle(row, first, typed, file)) {
       if (request.dryRun) {
         findings.tell(row.line, "slot " + std::to_string(row.named) + ": the same puzzle as line " +
                                     std::to_string(first.line) + " gives it, taken as one row");
@@ -462,10 +497,9 @@ void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportReq
       const auto same = held.find(row.puzzle);
       if (same != held.end()) {
         const int slot = same->second;
-        const bool equal = slot > 0 ? typedPuzzleOf(file, slot, one) ==
-                                          textsOfRow(row, separator, RecordTexts{}, two)
-                                    : samePuzzle(row, *unnamed[static_cast<std::size_t>(-slot - 1)],
-                                                 separator, one, two);
+        const bool equal =
+            slot > 0 ? typedPuzzleOf(file, slot, storage) == textsOf(row, typed, RecordTexts{})
+                     : samePuzzle(row, *unnamed[static_cast<std::size_t>(-slot - 1)], typed, file);
         if (equal) {
           const std::string where =
               slot > 0
@@ -498,15 +532,14 @@ void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportReq
 
 // The third pass: what each row makes of its slot, in the next version of the file. A
 // row whose three lines are empty frees its slot whole: the blank record.
-void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Separator separator,
+void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const TypedTexts& typed,
                NextVersion& next, Changes& changes, Findings& findings, bool dryRun) {
-  next.reserve(rows.size());
-  RowStorage storage;
+  if (!dryRun) next.reserve(rows.size());
   const RecordTexts blank;
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
     const RecordTexts held = file.texts(row.slot);
-    RecordTexts texts = textsOfRow(row, separator, held, storage);
+    RecordTexts texts = textsOf(row, typed, held);
     const bool wasFree = file.isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
     if (isFree) texts = blank;
@@ -515,7 +548,11 @@ void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Separator s
       next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
       what = "unchanged";
     } else {
-      next.change(row.slot, texts, file.number(row.slot));
+      if (dryRun) {
+        next.markChanged(row.slot);  // a forecast writes no line
+      } else {
+        next.change(row.slot, texts, file.number(row.slot));
+      }
       if (wasFree && !isFree) {
         changes.added.push_back(row.slot);
         what = "added";
@@ -527,7 +564,13 @@ void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, Separator s
         what = "changed";
       }
     }
-    if (dryRun) findings.tell(row.line, "slot " + std::to_string(row.slot) + ": " + what);
+    if (dryRun) {
+      std::string told = "slot ";
+      told += std::to_string(row.slot);
+      told += ": ";
+      told += what;
+      findings.tell(row.line, std::move(told));
+    }
   }
 }
 
@@ -698,12 +741,13 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
   Separator separator = Separator::kTab;
   Changes changes;
   const HeldPuzzles held = request.add ? heldPuzzlesOf(*file) : HeldPuzzles();
-  std::vector<Row> rows = readRows(request, *file, held, separator, changes, findings);
-  assignSlots(rows, *file, request, held, separator, changes, findings);
+  TypedTexts typed;  // the rows' texts as typing makes them
+  typed.table = request.table;
+  std::vector<Row> rows = readRows(request, *file, held, separator, changes, typed, findings);
+  assignSlots(rows, *file, request, held, typed, changes, findings);
   NextVersion next;
-  if (findings.errors() == 0) {
-    applyRows(rows, *file, separator, next, changes, findings, request.dryRun);
-  }
+  if (findings.errors() == 0)
+    applyRows(rows, *file, typed, next, changes, findings, request.dryRun);
   findings.printTo(out);
   if (findings.errors() > 0) {
     printTally(out, {&findings});

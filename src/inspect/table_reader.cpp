@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace vrxu {
 
@@ -113,7 +114,6 @@ void readRow(std::string_view table, std::size_t& at, char separator, int& line,
              std::deque<std::string>& storage) {
   row.line = line;
   row.fields.clear();
-  const std::size_t start = at;
   std::size_t end = lineEndFrom(table, at);  // the line end that ends the row, so far
   for (;;) {
     TableField field;
@@ -139,9 +139,10 @@ void readRow(std::string_view table, std::size_t& at, char separator, int& line,
           continue;
         }
         // The closing quote: the text up to it, then the separator or the line end.
-        line +=
-            static_cast<int>(std::count(table.begin() + static_cast<std::ptrdiff_t>(at),
-                                        table.begin() + static_cast<std::ptrdiff_t>(quote), '\n'));
+        const std::string_view quoted = table.substr(0, quote);
+        for (std::size_t lf = quoted.find('\n', at); lf != kNone; lf = quoted.find('\n', lf + 1)) {
+          ++line;  // a line end the field holds
+        }
         if (text != nullptr) {
           text->append(table, from, quote - from);
           field.text = *text;
@@ -174,7 +175,6 @@ void readRow(std::string_view table, std::size_t& at, char separator, int& line,
     }
     // The row's line end.
     row.lastLine = line;
-    row.bytes = table.substr(start, end - start);
     at = end < table.size() ? end + 1 : end;
     ++line;
     return;
@@ -225,13 +225,6 @@ void appendTableField(std::string& row, std::string_view text, Separator separat
     row += c;
   }
   row += '"';
-}
-
-void readTableRowAgain(std::string_view bytes, Separator separator, TableRow& row,
-                       std::deque<std::string>& storage) {
-  std::size_t at = 0;
-  int line = row.line;
-  readRow(bytes, at, separatorChar(separator), line, row, storage);
 }
 
 TableShape forEachTableRow(std::string_view table, std::optional<Separator> given,

@@ -9,7 +9,6 @@
 // pure function of the bytes, so that it can be tested and fuzzed without a disk.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,7 +43,6 @@ struct TableRow {
   int line = 0;                    // where the row starts in the table, from 1
   int lastLine = 0;                // where it ends: later where a field in quotes holds a line end
   std::vector<TableField> fields;  // however many there are
-  std::string_view bytes;          // the row as the table holds it, without its line end
 };
 
 // What the reader found of the table as a whole.
@@ -66,11 +64,6 @@ TableShape forEachTableRow(std::string_view table, std::optional<Separator> give
 // A field onto a row being written, by the same rules: in double quotes, each quote
 // doubled, where `quote` asks or the text holds a quote, the separator or a line end.
 void appendTableField(std::string& row, std::string_view text, Separator separator, bool quote);
-
-// The row `bytes` (a TableRow's) read again into `row`, its unquoted texts kept in
-// `storage`: for a reader that keeps rows as their bytes.
-void readTableRowAgain(std::string_view bytes, Separator separator, TableRow& row,
-                       std::deque<std::string>& storage);
 
 // The six column names, in the table's order, as --list writes them.
 inline constexpr const char* kColumnNames[] = {"NUMBER", "LINE 1", "LINE 2",

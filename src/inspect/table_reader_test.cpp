@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,11 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // Each row as "LINE: field|field", a field in quotes as [field], one whose quotes are
-// broken with a ! after it; a row over several lines as "FIRST-LAST:". Each row read
-// again from its bytes must give the same fields.
+// broken with a ! after it; a row over several lines as "FIRST-LAST:".
 Rows rowsOf(std::string_view table, std::optional<Separator> given = std::nullopt,
             TableShape* shape = nullptr) {
   Rows rows;
-  const auto show = [](const TableRow& row) {
+  const TableShape found = forEachTableRow(table, given, [&](const TableRow& row) {
     std::string shown = std::to_string(row.line);
     if (row.lastLine != row.line) shown += "-" + std::to_string(row.lastLine);
     shown += ":";
@@ -27,17 +25,7 @@ Rows rowsOf(std::string_view table, std::optional<Separator> given = std::nullop
       shown += field.quoted ? "[" + std::string(field.text) + "]" : std::string(field.text);
       if (field.broken()) shown += "!";
     }
-    return shown;
-  };
-  const Separator separator = separatorOf(table, given);
-  const TableShape found = forEachTableRow(table, given, [&](const TableRow& row) {
-    rows.push_back(show(row));
-    TableRow again;
-    again.line = row.line;
-    std::deque<std::string> storage;
-    readTableRowAgain(row.bytes, separator, again, storage);
-    EXPECT_EQ(show(again).substr(show(again).find(':')), rows.back().substr(rows.back().find(':')))
-        << rows.back();
+    rows.push_back(shown);
   });
   if (shape != nullptr) *shape = found;
   return rows;

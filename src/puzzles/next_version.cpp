@@ -33,6 +33,16 @@ void NextVersion::change(int slot, const RecordTexts& texts, float number) {
   at->size = lines_.size() - at->at;
 }
 
+void NextVersion::markChanged(int slot) {
+  if (changed_.empty() || changed_.back().slot < slot) {
+    changed_.push_back(Changed{slot});
+    return;
+  }
+  const auto at = std::lower_bound(changed_.begin(), changed_.end(), slot,
+                                   [](const Changed& c, int k) { return c.slot < k; });
+  if (at == changed_.end() || at->slot != slot) changed_.insert(at, Changed{slot});
+}
+
 void NextVersion::reserve(std::size_t changes) {
   // The longest line of texts within the limits: each text between quotes, the number
   // at its longest, an empty trailing text, the commas between the seven, CR LF.

@@ -25,6 +25,8 @@ class NextVersion {
   // Room for `changes` changes of texts within the limits at once (an import's), so
   // that the lines are not moved as they come.
   void reserve(std::size_t changes);
+  // The slot changes, its new line not made: for a forecast that writes nothing.
+  void markChanged(int slot);
   // The slot keeps its record whole, as a stored slot does.
   void keepWhole(int slot);
   // Slots 1 to `slot` keep their records whole, as a run that walked past them does.
