@@ -23,12 +23,13 @@ bool wantsChange(Console& console) {
 }
 
 // The walk both runs share; they differ in which slots they offer and how they ask.
-void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered) {
+void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offered offered,
+                 int from) {
   PuzzleRun run = openPuzzleRun(fs, state.slotCount);
   Backup backup = Backup::kKeepTheOldFile;  // until the run's first change of the file
   while (run.moreToRead()) {
     console.clearScreen();  // drawn only at the next key wait, so free for copied slots
-    if (run.nextIsFree() != (offered == Offered::kFree)) {
+    if (run.nextIsFree() != (offered == Offered::kFree) || run.currentSlot() < from) {
       const float number = run.nextNumber();
       run.storeAsRead();
       if (run.endsTheRun(number)) break;
@@ -55,11 +56,15 @@ void runOverFile(Console& console, const GameState& state, FileSystem& fs, Offer
 }  // namespace
 
 void addPuzzles(Console& console, const GameState& state, FileSystem& fs) {
-  runOverFile(console, state, fs, Offered::kFree);
+  runOverFile(console, state, fs, Offered::kFree, 1);
 }
 
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs) {
-  runOverFile(console, state, fs, Offered::kFilled);
+  runOverFile(console, state, fs, Offered::kFilled, 1);
+}
+
+void changePuzzlesFrom(Console& console, const GameState& state, FileSystem& fs, int from) {
+  runOverFile(console, state, fs, Offered::kFilled, from);
 }
 
 }  // namespace vrxu

@@ -22,5 +22,8 @@ void addPuzzles(Console& console, const GameState& state, FileSystem& fs);
 // Shows every filled slot, asking "Change this puzzle?  y/n   " and, after each one,
 // "Change More Puzzles?  y/n".
 void changePuzzles(Console& console, const GameState& state, FileSystem& fs);
+// The same from slot `from` on: the filled slots before it are passed as if n had been
+// answered for each, their records kept exactly as they stand.
+void changePuzzlesFrom(Console& console, const GameState& state, FileSystem& fs, int from);
 
 }  // namespace vrxu

@@ -121,6 +121,23 @@ const Writer kWriters[] = {
 
 const Lines kNothingTyped = {"\r", "\r", "\r", "\r", "\r"};
 
+// A change run from a slot: the filled slots before it pass as if answered n, their
+// records kept whole (a long line too; in upper case, as every run writes); the run
+// then goes on as any change run.
+TEST_F(PuzzleRuns, AChangeRunFromASlot) {
+  const std::string handMade = GameFolder::record("a long line", "", "", "clue", "", "1");
+  folder.writePuzzles({handMade, free(2), filled("  CAT    ", 3), filled("  DOG    ", 4)});
+  state.slotCount = SlotCount::of(4);
+  press({"y", "\r", "\r", "\r", "\r", "EMU", "\r", "n"});
+  changePuzzlesFrom(console, state, fs, 2);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+  EXPECT_EQ(shownNumbers(), Lines{" 3 "});
+  EXPECT_EQ(
+      folder.puzzleLines(),
+      (Lines{GameFolder::record("A LONG LINE", "", "", "CLUE", "", "1"), free(2),
+             GameFolder::record("  CAT    ", "", "", "CLUE", "EMU", "3"), filled("  DOG    ", 4)}));
+}
+
 TEST_F(PuzzleRuns, AddingIntoTheFirstFreeSlotAndStopping) {
   folder.writePuzzles({filled("  STAND  ", 1), free(2), free(3)});
   add(4, {"Mind", "\r", "mind", "\r", "over", "\r", "matter", "\r", "no", "\r", "x", "n"});

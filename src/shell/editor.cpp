@@ -5,6 +5,7 @@
 #include "base/fatal_error.h"
 #include "console/colours.h"
 #include "console/fatal_report.h"
+#include "maintenance/puzzle_runs.h"
 #include "puzzles/game_folder.h"
 #include "puzzles/game_state.h"
 #include "records/file_lock.h"
@@ -15,19 +16,20 @@ namespace vrxu {
 
 namespace {
 
-std::string runSession(Console& console, FileSystem& fs) {
+std::string runSession(Console& console, FileSystem& fs, int changeFrom) {
   console.setDisplayMode();
   console.setColours(colours::kYellow, colours::kDarkBlue);
   console.clearScreen();
   removeWhatAKilledEditorLeft(fs);
   GameState state = loadGameState(fs);
   Session session{console, state, fs};
+  if (changeFrom > 0) changePuzzlesFrom(console, state, fs, changeFrom);
   return runMainMenu(session);
 }
 
 }  // namespace
 
-EditorEnd runEditor(Console& console, FileSystem& fs) {
+EditorEnd runEditor(Console& console, FileSystem& fs, int changeFrom) {
   EditorEnd end;
   auto report = [&](const FatalError& error) {
     end.program.clear();
@@ -38,7 +40,7 @@ EditorEnd runEditor(Console& console, FileSystem& fs) {
   };
   try {
     try {
-      end.program = runSession(console, fs);
+      end.program = runSession(console, fs, changeFrom);
       console.show();  // the cleared screen, also where no other screen hides the menu
       if (const int signal = console.terminal().pendingSignal(); signal != 0) {
         throw SignalExit{signal};

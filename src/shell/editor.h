@@ -22,6 +22,8 @@ struct EditorEnd {
 // cleared screen, or the report) has been drawn on return. A signal noted during the
 // exit sequence starts nothing: the status is then 128 plus its number. Running out
 // of memory is a failure like any other ("Out of memory").
-EditorEnd runEditor(Console& console, FileSystem& fs);
+// The editor from its main menu; with `changeFrom`, from the change run at that slot
+// first (then the menu, as after B).
+EditorEnd runEditor(Console& console, FileSystem& fs, int changeFrom = 0);
 
 }  // namespace vrxu

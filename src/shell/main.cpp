@@ -29,6 +29,7 @@
 #include "inspect/slots.h"
 #include "inspect/statuses.h"
 #include "puzzles/game_folder.h"
+#include "puzzles/game_state.h"
 #include "records/file_lock.h"
 #include "records/file_system.h"
 #include "shell/editor.h"
@@ -40,7 +41,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vrxu [-C DIR] [--check | --list [--all] [--csv] |\n"
+    "usage: vrxu [-C DIR] [--change N | --check | --list [--all] [--csv] |\n"
     "            --import FILE [--add] [--separator tab|comma|semicolon] [--dry-run] |\n"
     "            --slots N | --help | --version]\n"
     "\n"
@@ -73,6 +74,8 @@ constexpr const char* kUsage =
     "                 nothing\n"
     "  --slots N      set the slot count, from 0 to 16383: slots added are free,\n"
     "                 slots dropped must be free\n"
+    "  --change N     start the editor in the change run at slot N (the filled\n"
+    "                 slots before it are passed over as they are)\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -205,7 +208,7 @@ int runBatch(const vrxu::Options& options) {
 
 // The editor in the terminal, to its end. Returns the exit status, or nothing when the
 // main game program `program` is to start.
-std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, std::string& program) {
+std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, int changeFrom, std::string& program) {
   std::unique_ptr<vrxu::CursesTerminal> terminal;
   try {
     terminal = std::make_unique<vrxu::CursesTerminal>();
@@ -216,7 +219,7 @@ std::optional<int> editInTheTerminal(vrxu::FileSystem& fs, std::string& program)
   vrxu::Console console(*terminal);
   vrxu::EditorEnd end;
   try {
-    end = vrxu::runEditor(console, fs);
+    end = vrxu::runEditor(console, fs, changeFrom);
   } catch (const std::exception& e) {
     end = {1, {}, std::string("vrxu: ") + e.what()};
   }
@@ -252,6 +255,21 @@ int main(int argc, char** argv) {
   if (options.action != vrxu::Action::kEdit) return runBatch(options);
 
   vrxu::SystemFileSystem fs;
+  // --change N names a slot of this game (a game state that cannot be read is the
+  // editor's to report).
+  if (options.changeFrom > 0) {
+    try {
+      const int slots = vrxu::loadGameState(fs).slotCount.slots();
+      if (options.changeFrom > slots) {
+        std::fprintf(stderr,
+                     "vrxu: --change needs the number of a slot, from 1 to %d, the slot "
+                     "count\nTry 'vrxu --help'.\n",
+                     slots);
+        return vrxu::kStatusUsageOrIoError;
+      }
+    } catch (const vrxu::FatalError&) {
+    }
+  }
   std::string program;
   std::optional<int> status;
   try {
@@ -260,7 +278,7 @@ int main(int argc, char** argv) {
     // says why before it draws anything. It is given up before the main game program
     // starts.
     const vrxu::FileLock folder = vrxu::takeGameFolder(fs);
-    status = editInTheTerminal(fs, program);
+    status = editInTheTerminal(fs, options.changeFrom, program);
   } catch (const vrxu::FolderInUse& e) {
     std::fprintf(stderr, "vrxu: %s\n", e.what());
     return 1;

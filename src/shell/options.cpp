@@ -90,6 +90,19 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       take(Action::kSlots);
       options.slots = slotCountNamed(
           valueOf("--slots", argument, "a whole number from 0 to " + std::to_string(kMaxSlots)));
+    } else if (is(argument, "--change")) {
+      const std::string slot = valueOf("--change", argument, "the number of a slot");
+      options.changeFrom = 0;
+      for (const char c : slot) {
+        if (c < '0' || c > '9' || options.changeFrom > kMaxSlots) {
+          options.changeFrom = -1;
+          break;
+        }
+        options.changeFrom = options.changeFrom * 10 + (c - '0');
+      }
+      if (slot.empty() || options.changeFrom < 1 || options.changeFrom > kMaxSlots) {
+        throw UsageError("--change needs the number of a slot, from 1 to the slot count");
+      }
     } else if (is(argument, "--import")) {
       take(Action::kImport);
       const std::string file =
@@ -123,6 +136,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
   goesWith(options.dryRun, "--dry-run", Action::kImport);
   goesWith(options.add, "--add", Action::kImport);
   goesWith(options.separator.has_value(), "--separator", Action::kImport);
+  if (options.changeFrom != 0 && options.action != Action::kEdit) {
+    throw UsageError(std::string("--change and ") + nameOf(options.action) +
+                     " cannot be given together");
+  }
   // The editor ignores what the main game program may pass; a batch option takes no
   // operand of its own.
   if (options.action != Action::kEdit && !operands.empty()) {

@@ -29,6 +29,7 @@ struct Options {
   std::optional<Separator> separator;  // --import --separator tab|comma|semicolon
   std::string importFile;              // --import FILE; "-" is standard input
   int slots = 0;                       // --slots N
+  int changeFrom = 0;                  // --change N: the editor starts in the change run at slot N
 };
 
 struct UsageError : std::runtime_error {

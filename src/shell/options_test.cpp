@@ -55,6 +55,10 @@ TEST(Options, TheGameFolderTablesAndTheSlotCount) {
   EXPECT_EQ(parseOptions({"--slots", "16383"}).slots, 16383);
   EXPECT_EQ(parseOptions({"--slots=0", "-C", "x"}).slots, 0);
   EXPECT_EQ(parseOptions({"-C", "x"}).action, Action::kEdit);
+  options = parseOptions({"--change", "240", "-C", "game"});
+  EXPECT_EQ(options.action, Action::kEdit);
+  EXPECT_EQ(options.changeFrom, 240);
+  EXPECT_EQ(parseOptions({"--change=1"}).changeFrom, 1);
 }
 
 TEST(Options, UsageErrors) {
@@ -89,6 +93,12 @@ TEST(Options, UsageErrors) {
       {{"--slots", "-1"}, "--slots needs a whole number from 0 to 16383"},
       {{"--slots", "20", "--list"}, "--slots and --list cannot be given together"},
       {{"-C"}, "-C needs the game folder"},
+      {{"--change", "0"}, "--change needs the number of a slot, from 1 to the slot count"},
+      {{"--change", "x"}, "--change needs the number of a slot, from 1 to the slot count"},
+      {{"--change", "99999999999"},
+       "--change needs the number of a slot, from 1 to the slot count"},
+      {{"--change"}, "--change needs the number of a slot"},
+      {{"--change", "3", "--list"}, "--change and --list cannot be given together"},
   };
   for (const auto& c : cases) {
     try {

@@ -20,13 +20,14 @@ import unittest
 # The programs under test and the folder of the tmux servers' sockets, set by
 # configure() before any journey starts.
 ARGS = types.SimpleNamespace(vrxu=None, keyprobe=None, demo=None, sockets=None,
-                             failing_writes=None)
+                             failing_writes=None, dos_program=None)
 
 
-def configure(vrxu, keyprobe, demo, sockets, failing_writes):
+def configure(vrxu, keyprobe, demo, sockets, failing_writes, dos_program=""):
     ARGS.vrxu, ARGS.keyprobe, ARGS.demo, ARGS.failing_writes = (
         os.path.abspath(p) for p in (vrxu, keyprobe, demo, failing_writes))
     ARGS.sockets = sockets
+    ARGS.dos_program = os.path.abspath(dos_program) if dos_program else ""
 
 
 # xterm 256-colour numbers of the PC colours as the terminal layer picks them.

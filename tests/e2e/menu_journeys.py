@@ -108,13 +108,13 @@ class MainMenu(Journey):
         t.wait_for(is_menu, "the menu after the help")
 
     def test_a_game_program_that_cannot_start_is_reported(self):
-        self.write("VRX.EXE", b"this is not a program\n")
+        self.write("VRX.EXE", b"#!/no/such/interpreter\n")
         os.chmod(self.path("VRX.EXE"), 0o755)
         t = self.start()
         t.wait_for(is_menu, "the main menu")
         t.keys("x")
         self.assertEqual(t.exit_status(), 1)
-        t.wait_text("vrxu: cannot start VRX.EXE: Exec format error")
+        t.wait_text("vrxu: cannot start VRX.EXE: No such file or directory")
         self.assertEqual(self.read("USED.DAT"), b"1,0,\"PLAYER\",20,0,0,0\r\n")
 
     def test_a_signal_restores_the_terminal(self):

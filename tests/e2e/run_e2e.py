@@ -8,6 +8,7 @@ copy of a game folder. The harness is in harness.py, the journeys by what they c
   terminal_journeys      what reaches the screen, keys, modes, colours, surroundings
   command_line_journeys  --check, --list, --import, --help, --version
   table_journeys         spreadsheet tables, a friend's set, --slots, -C
+  handover_journeys      the DOS game in DOSBox, VRXU_DOS, --change
 
 With names after the options (a class, or Class.test_name), only those run."""
 
@@ -20,7 +21,7 @@ import unittest
 import harness
 
 JOURNEYS = ["menu_journeys", "puzzle_journeys", "safety_journeys", "terminal_journeys",
-            "command_line_journeys", "table_journeys"]
+            "command_line_journeys", "table_journeys", "handover_journeys"]
 
 
 def journeys(names):
@@ -45,6 +46,8 @@ def main():
     parser.add_argument("--failing-writes", required=True,
                         help="a library that makes writes to the terminal fail on request")
     parser.add_argument("--demo", required=True)
+    parser.add_argument("--dos-program", default="",
+                        help="a DOS program for the hand-over journeys (none: they are skipped)")
     parser.add_argument("names", nargs="*", help="journeys to run (all when none is given)")
     args = parser.parse_args()
     if shutil.which("tmux") is None:
@@ -52,7 +55,8 @@ def main():
         return 1
     sockets = tempfile.mkdtemp(prefix="vrxu-tmux-")
     try:
-        harness.configure(args.vrxu, args.keyprobe, args.demo, sockets, args.failing_writes)
+        harness.configure(args.vrxu, args.keyprobe, args.demo, sockets, args.failing_writes,
+                          args.dos_program)
         result = unittest.TextTestRunner(verbosity=2).run(journeys(args.names))
     finally:
         shutil.rmtree(sockets, ignore_errors=True)
