@@ -14,7 +14,7 @@ SOURCES    = $(shell find src tests fuzz bench -name '*.cpp' -o -name '*.h' | so
 DEVELOPER  = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRXU_WERROR=ON -DVRXU_STATIC_RUNTIME=ON
 
 .PHONY: all build run test unit-san unit-libcxx format format-check deps editor-deps \
-        install install-strip uninstall clean
+        install install-strip uninstall clean screenshots
 
 all: build
 
@@ -106,6 +106,10 @@ test: format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-san
 	$(MAKE) unit-libcxx
+
+# The README's pictures of the editor, made again from the program (tmux and ansilove).
+screenshots: build
+	./tools/screenshots $(BUILD)/vrxu docs
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(LIBCXX_BUILD)
