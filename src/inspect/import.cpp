@@ -118,6 +118,28 @@ constexpr std::array<bool, 256> kFitsText = [] {
   return fits;
 }();
 
+// What each byte of a text tells, so that one look at each byte tells of the whole
+// text: the bits of its bytes together.
+enum : std::uint8_t { kNotPlain = 1, kLowerCase = 2, kNotInLine = 4, kNotInText = 8 };
+constexpr std::array<std::uint8_t, 256> kByteTells = [] {
+  std::array<std::uint8_t, 256> tells{};
+  for (int b = 0; b < 256; ++b) {
+    const auto at = static_cast<std::size_t>(b);
+    tells[at] = static_cast<std::uint8_t>(
+        (b < 32 || b > 126 ? kNotPlain : 0) | (b >= 'a' && b <= 'z' ? kLowerCase : 0) |
+        (kFitsLine[at] ? 0 : kNotInLine) | (kFitsText[at] ? 0 : kNotInText));
+  }
+  return tells;
+}();
+
+static_assert(kFitsLine[' '] && kFitsText[' ']);
+
+std::uint8_t tellsOf(std::string_view text) {
+  std::uint8_t tells = 0;
+  for (const char c : text) tells |= kByteTells[static_cast<unsigned char>(c)];
+  return tells;
+}
+
 // Storage for what a row makes of its texts, kept from one row to the next.
 struct RowStorage {
   std::array<std::string, kRecordTexts> converted;  // texts that were no plain ASCII
@@ -130,6 +152,11 @@ struct RowStorage {
 // where asked and it cannot.
 bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* findings) {
   const bool isLine = k < kPuzzleLines;
+  // (A blank fits a line and a text: the text's bytes tell at once for it trimmed.)
+  if (given.size() <= lengthLimitOf(k) &&
+      (tellsOf(given) & (isLine ? kNotInLine : kNotInText)) == 0) {
+    return true;
+  }
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
   const std::string_view kept = trimmed(given);
   bool allowed = true;
@@ -159,6 +186,13 @@ bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* fin
 // Text k as typing makes it, trimmed, in upper case, a line centred in nine columns
 // (one that typing takes: typesSoundly), as `text`, in `storage`.
 void typeText(std::string_view given, std::size_t k, std::string_view& text, RowStorage& storage) {
+  // Already as typing makes it: no blank at either end, no a to z, and a line of nine
+  // characters (which centring leaves as it is).
+  if (!given.empty() && given.front() != ' ' && given.back() != ' ' &&
+      (k >= kPuzzleLines || given.size() == kLineLength) && (tellsOf(given) & kLowerCase) == 0) {
+    text = given;
+    return;
+  }
   std::string& typed = storage.typed[k];
   typed.assign(trimmed(given));
   for (char& c : typed) c = upperCaseOf(c);
