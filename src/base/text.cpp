@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vrxu {
 
@@ -16,6 +17,18 @@ std::string lowerCase(std::string text) {
 
 bool hasLowerCase(std::string_view bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string_view withoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool liesWithin(std::string_view part, std::string_view whole) {
+  const std::less<const char*> before;  // (pointers into different arrays compare so)
+  return !before(part.data(), whole.data()) &&
+         !before(whole.data() + whole.size(), part.data() + part.size());
 }
 
 void upperCaseInto(std::string_view from, char* to) {

@@ -22,6 +22,12 @@ std::string lowerCase(std::string text);  // A-Z to a-z, nothing else
 // Whether any byte is a to z: what upper-casing would change.
 bool hasLowerCase(std::string_view bytes);
 
+// The text without the blanks at its start and end.
+std::string_view withoutOuterBlanks(std::string_view text);
+
+// Whether `part` lies within the bytes of `whole` (a view of them, not a copy).
+bool liesWithin(std::string_view part, std::string_view whole);
+
 // The codes that the text screen acts on instead of drawing them (writeText): bell,
 // tab, line feed, home, form feed, carriage return and the four cursor moves.
 constexpr bool isControlCode(std::uint8_t byte) {

@@ -52,12 +52,6 @@ struct Row {
   bool faulty = false;          // its texts have findings
 };
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -73,7 +67,7 @@ std::string roomFor(long slots) {
 // The slot a number field names, 1 to `slots`; 0 for an empty field or one that names
 // none, with a finding.
 int slotNamed(std::string_view field, int slots, int line, Findings& findings, bool& sound) {
-  const std::string_view digits = trimmed(field);
+  const std::string_view digits = withoutOuterBlanks(field);
   if (digits.empty()) return 0;
   long value = 0;
   bool whole = digits.size() <= 9;
@@ -158,7 +152,7 @@ bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* fin
     return true;
   }
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
-  const std::string_view kept = trimmed(given);
+  const std::string_view kept = withoutOuterBlanks(given);
   bool allowed = true;
   for (const char c : kept) allowed &= fits[static_cast<unsigned char>(c)];
   const bool sound = allowed && kept.size() <= lengthLimitOf(k);
@@ -194,7 +188,7 @@ void typeText(std::string_view given, std::size_t k, std::string_view& text, Row
     return;
   }
   std::string& typed = storage.typed[k];
-  typed.assign(trimmed(given));
+  typed.assign(withoutOuterBlanks(given));
   for (char& c : typed) c = upperCaseOf(c);
   if (k < kPuzzleLines && !typed.empty() && typed.size() <= kLineLength) {
     centreLine(typed, storage.centred[k]);
@@ -413,7 +407,7 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
       sound = typesSoundly(given[k], k, line, &findings) && sound;
     }
     const auto blank = [&](std::size_t k) {
-      return given[k] == slotHolds[k] ? slotHolds[k].empty() : trimmed(given[k]).empty();
+      return given[k] == slotHolds[k] ? slotHolds[k].empty() : withoutOuterBlanks(given[k]).empty();
     };
     if (sound && row.named == 0 && blank(0) && blank(1) && blank(2)) {
       findings.error(line, std::string("a row ") + (request.add ? "" : "without a number ") +
@@ -426,7 +420,6 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     if (!numberSound) return;
     row.faulty = !sound;
     if (sound) {
-      const std::less<const char*> before;
       for (std::size_t k = 0; k < kRecordTexts; ++k) {
         if (row.named != 0 && given[k] == slotHolds[k]) {
           row.asHeld = static_cast<std::uint8_t>(row.asHeld | (1u << k));
@@ -435,8 +428,7 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
         std::string_view text;
         typeText(given[k], k, text, storage);
         row.sizes[k] = static_cast<std::uint8_t>(text.size());
-        const bool inTable = text == given[k] && !before(given[k].data(), typed.table.data()) &&
-                             !before(typed.table.data() + typed.table.size(), given[k].data());
+        const bool inTable = text == given[k] && liesWithin(given[k], typed.table);
         if (inTable) {  // as almost every text of a table stands
           row.at[k] = static_cast<std::uint32_t>(given[k].data() - typed.table.data());
           continue;

@@ -1,12 +1,12 @@
 #include "inspect/slots.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "base/fatal_error.h"
 #include "base/number_text.h"
+#include "base/text.h"
 #include "inspect/file_faults.h"
 #include "inspect/findings.h"
 #include "inspect/statuses.h"
@@ -37,9 +37,7 @@ std::string gameStateWith(std::string_view bytes, const GameState& state, int sl
   reader.skipText();
   std::string_view field;
   reader.readNumber(&field);
-  const std::less<const char*> before;
-  if (!field.empty() && !before(field.data(), bytes.data()) &&
-      !before(bytes.data() + bytes.size(), field.data() + field.size())) {
+  if (!field.empty() && liesWithin(field, bytes)) {
     const std::size_t at = static_cast<std::size_t>(field.data() - bytes.data());
     return std::string(bytes.substr(0, at)) + numberText(static_cast<float>(slots)) +
            std::string(bytes.substr(at + field.size()));

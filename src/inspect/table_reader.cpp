@@ -4,6 +4,8 @@
 #include <array>
 #include <deque>
 
+#include "base/text.h"
+
 namespace vrxu {
 
 char separatorChar(Separator separator) {
@@ -68,16 +70,10 @@ std::string_view withoutCarriageReturn(std::string_view line) {
   return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == kNone) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A number as a header's first field cannot be: digits, perhaps signed, perhaps with
 // a decimal point.
 bool isNumber(std::string_view text) {
-  text = trimmed(text);
+  text = withoutOuterBlanks(text);
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
   bool digit = false;
   bool point = false;
@@ -96,7 +92,7 @@ bool isNumber(std::string_view text) {
 bool isColumnNames(const TableRow& row) {
   if (row.fields.size() != std::size(kColumnNames)) return false;
   for (std::size_t k = 0; k < row.fields.size(); ++k) {
-    const std::string_view text = trimmed(row.fields[k].text);
+    const std::string_view text = withoutOuterBlanks(row.fields[k].text);
     const std::string_view name = kColumnNames[k];
     if (!std::equal(text.begin(), text.end(), name.begin(), name.end(), [](char a, char b) {
           return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;

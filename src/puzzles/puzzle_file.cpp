@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <utility>
 
+#include "base/text.h"
 #include "records/game_files.h"
 #include "records/record_line.h"
 #include "records/record_reader.h"
@@ -184,12 +184,11 @@ std::string_view PuzzleFile::spanned(const FieldSpan& span) const {
 bool PuzzleFile::readFields(RecordReader& reader, SlotRecord& record,
                             std::array<FieldSpan, kRecordTexts>& texts) {
   const std::string_view all = bytes_.view();
-  const std::less<const char*> before;
   // A value in the bytes is kept by where it lies; one the reader gathered elsewhere
   // is copied.
   const auto spanOf = [&](std::string_view value) {
     if (value.empty()) return FieldSpan{};
-    if (!before(value.data(), all.data()) && before(value.data(), all.data() + all.size())) {
+    if (liesWithin(value, all)) {
       return FieldSpan{static_cast<std::uint32_t>(value.data() - all.data()),
                        static_cast<std::uint32_t>(value.size()), false};
     }
