@@ -8,46 +8,39 @@
 
 namespace vrxu {
 
-char separatorChar(Separator separator) {
-  switch (separator) {
-    case Separator::kComma:
-      return ',';
-    case Separator::kSemicolon:
-      return ';';
-    case Separator::kTab:
-      break;
-  }
-  return '\t';
+namespace {
+
+// What each separator is, and how messages and --separator name it.
+struct SeparatorNames {
+  Separator separator;
+  char c;
+  const char* name;
+  const char* names;
+};
+constexpr std::array<SeparatorNames, 3> kSeparators = {{
+    {Separator::kTab, '\t', "tab", "tabs"},
+    {Separator::kComma, ',', "comma", "commas"},
+    {Separator::kSemicolon, ';', "semicolon", "semicolons"},
+}};
+
+static_assert(kSeparators[static_cast<std::size_t>(Separator::kTab)].c == '\t' &&
+              kSeparators[static_cast<std::size_t>(Separator::kComma)].c == ',' &&
+              kSeparators[static_cast<std::size_t>(Separator::kSemicolon)].c == ';');
+
+const SeparatorNames& namesOf(Separator separator) {
+  return kSeparators[static_cast<std::size_t>(separator)];
 }
 
-const char* separatorNames(Separator separator) {
-  switch (separator) {
-    case Separator::kComma:
-      return "commas";
-    case Separator::kSemicolon:
-      return "semicolons";
-    case Separator::kTab:
-      break;
-  }
-  return "tabs";
-}
+}  // namespace
 
-const char* separatorName(Separator separator) {
-  switch (separator) {
-    case Separator::kComma:
-      return "comma";
-    case Separator::kSemicolon:
-      return "semicolon";
-    case Separator::kTab:
-      break;
-  }
-  return "tab";
-}
+char separatorChar(Separator separator) { return namesOf(separator).c; }
+const char* separatorNames(Separator separator) { return namesOf(separator).names; }
+const char* separatorName(Separator separator) { return namesOf(separator).name; }
 
 std::optional<Separator> separatorNamed(std::string_view name) {
-  if (name == "tab") return Separator::kTab;
-  if (name == "comma") return Separator::kComma;
-  if (name == "semicolon") return Separator::kSemicolon;
+  for (const SeparatorNames& known : kSeparators) {
+    if (name == known.name) return known.separator;
+  }
   return std::nullopt;
 }
 

@@ -20,28 +20,22 @@ void appendRecordLine(std::string& line, const RecordTexts& texts, float number)
 
 }  // namespace
 
-void NextVersion::change(int slot, const RecordTexts& texts, float number) {
+NextVersion::Changed& NextVersion::entryFor(int slot) {
   // A run stores slot after slot, an import mostly so: the new one goes last.
-  auto at = changed_.end();
-  if (!changed_.empty() && changed_.back().slot >= slot) {
-    at = std::lower_bound(changed_.begin(), changed_.end(), slot,
-                          [](const Changed& c, int k) { return c.slot < k; });
-  }
-  if (at == changed_.end() || at->slot != slot) at = changed_.insert(at, Changed{slot});
-  at->at = lines_.size();
-  appendRecordLine(lines_, texts, number);
-  at->size = lines_.size() - at->at;
-}
-
-void NextVersion::markChanged(int slot) {
-  if (changed_.empty() || changed_.back().slot < slot) {
-    changed_.push_back(Changed{slot});
-    return;
-  }
+  if (changed_.empty() || changed_.back().slot < slot) return changed_.emplace_back(Changed{slot});
   const auto at = std::lower_bound(changed_.begin(), changed_.end(), slot,
                                    [](const Changed& c, int k) { return c.slot < k; });
-  if (at == changed_.end() || at->slot != slot) changed_.insert(at, Changed{slot});
+  return at != changed_.end() && at->slot == slot ? *at : *changed_.insert(at, Changed{slot});
 }
+
+void NextVersion::change(int slot, const RecordTexts& texts, float number) {
+  Changed& entry = entryFor(slot);
+  entry.at = lines_.size();
+  appendRecordLine(lines_, texts, number);
+  entry.size = lines_.size() - entry.at;
+}
+
+void NextVersion::markChanged(int slot) { entryFor(slot); }
 
 void NextVersion::reserve(std::size_t changes) {
   // The longest line of texts within the limits: each text between quotes, the number

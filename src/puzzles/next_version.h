@@ -46,6 +46,8 @@ class NextVersion {
     std::size_t at = 0;  // where its line lies in lines_
     std::size_t size = 0;
   };
+  // The slot's entry in changed_, made where there is none.
+  Changed& entryFor(int slot);
   std::vector<Changed> changed_;  // by slot
   std::string lines_;             // the new lines, one after another (a later one for a
                                   // slot changed again)
