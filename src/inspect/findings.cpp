@@ -35,18 +35,18 @@ void Findings::printTo(std::ostream& out) const {
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Found* a, const Found* b) { return a->line < b->line; });
   // How often each finding stands, and where it was printed.
-  std::map<std::pair<Weight, std::string>, std::size_t> times;
+  std::map<std::pair<Weight, std::string_view>, std::size_t> times;
   for (const Found* found : sorted) {
-    if (found->weight != Weight::kTold) ++times[{found->weight, found->what}];
+    if (found->weight != Weight::kTold) ++times[{found->weight, textOf(*found)}];
   }
-  std::map<std::pair<Weight, std::string>, bool> printed;
+  std::map<std::pair<Weight, std::string_view>, bool> printed;
   // Gathered and written a piece at a time: a dry run tells of thousands of lines.
   std::string lines;
   for (const Found* found : sorted) {
     std::string_view weight;
     std::size_t repeats = 0;
     if (found->weight != Weight::kTold) {
-      const std::pair<Weight, std::string> key{found->weight, found->what};
+      const std::pair<Weight, std::string_view> key{found->weight, textOf(*found)};
       repeats = times[key];
       if (repeats > kRepeatsShown && printed[key]) continue;
       if (repeats > kRepeatsShown) printed[key] = true;
@@ -60,7 +60,7 @@ void Findings::printTo(std::ostream& out) const {
       lines += weight;
       lines += ": ";
     }
-    lines += found->what;
+    lines += textOf(*found);
     if (repeats > kRepeatsShown) {
       lines += " (the same on " + std::to_string(repeats - 1) + " more lines)";
     }

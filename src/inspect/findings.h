@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrxu {
@@ -15,13 +16,13 @@ namespace vrxu {
 class Findings {
  public:
   explicit Findings(std::string file) : file_(std::move(file)) {}
-  void error(int line, std::string what) { add(line, Weight::kError, std::move(what)); }
-  void warning(int line, std::string what) { add(line, Weight::kWarning, std::move(what)); }
-  void note(int line, std::string what) { add(line, Weight::kNote, std::move(what)); }
+  void error(int line, std::string_view what) { add(line, Weight::kError, what); }
+  void warning(int line, std::string_view what) { add(line, Weight::kWarning, what); }
+  void note(int line, std::string_view what) { add(line, Weight::kNote, what); }
   // A line that tells what happens to a line of the input, without a weight
   // (FILE:LINE: what): printed in line order among the findings, never counted.
-  void tell(int line, std::string what) {
-    add(line, Weight::kTold, std::move(what));
+  void tell(int line, std::string_view what) {
+    add(line, Weight::kTold, what);
     ++told_;
   }
   // The findings (errors, warnings and notes).
@@ -38,16 +39,22 @@ class Findings {
   struct Found {
     int line;
     Weight weight;
-    std::string what;
+    std::size_t at;  // where its text lies in texts_
+    std::size_t size;
   };
-  void add(int line, Weight weight, std::string what) {
-    found_.push_back({line, weight, std::move(what)});
+  void add(int line, Weight weight, std::string_view what) {
+    found_.push_back({line, weight, texts_.size(), what.size()});
+    texts_ += what;
+  }
+  std::string_view textOf(const Found& found) const {
+    return std::string_view(texts_).substr(found.at, found.size);
   }
   int counted(Weight weight) const;
 
   std::string file_;
   std::vector<Found> found_;
-  int told_ = 0;  // the lines among them that tell, without a weight
+  std::string texts_;  // the texts of all, one after another (a dry run tells thousands)
+  int told_ = 0;       // the lines among them that tell, without a weight
 };
 
 // The count line after the findings of some files: "2 errors, 3 warnings, 1 note";

@@ -144,11 +144,12 @@ struct RowStorage {
 // Whether text k can be typed as the puzzle screen takes typing (trimmed, in upper
 // case, at most 9 or 40 characters of those a line or a text may hold), with findings
 // where asked and it cannot.
-bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* findings) {
+// `tells` is what the text's bytes tell (tellsOf).
+bool typesSoundly(std::string_view given, std::uint8_t tells, std::size_t k, int line,
+                  Findings* findings) {
   const bool isLine = k < kPuzzleLines;
   // (A blank fits a line and a text: the text's bytes tell at once for it trimmed.)
-  if (given.size() <= lengthLimitOf(k) &&
-      (tellsOf(given) & (isLine ? kNotInLine : kNotInText)) == 0) {
+  if (given.size() <= lengthLimitOf(k) && (tells & (isLine ? kNotInLine : kNotInText)) == 0) {
     return true;
   }
   const std::array<bool, 256>& fits = isLine ? kFitsLine : kFitsText;
@@ -179,11 +180,12 @@ bool typesSoundly(std::string_view given, std::size_t k, int line, Findings* fin
 
 // Text k as typing makes it, trimmed, in upper case, a line centred in nine columns
 // (one that typing takes: typesSoundly), as `text`, in `storage`.
-void typeText(std::string_view given, std::size_t k, std::string_view& text, RowStorage& storage) {
+void typeText(std::string_view given, std::uint8_t tells, std::size_t k, std::string_view& text,
+              RowStorage& storage) {
   // Already as typing makes it: no blank at either end, no a to z, and a line of nine
   // characters (which centring leaves as it is).
   if (!given.empty() && given.front() != ' ' && given.back() != ' ' &&
-      (k >= kPuzzleLines || given.size() == kLineLength) && (tellsOf(given) & kLowerCase) == 0) {
+      (k >= kPuzzleLines || given.size() == kLineLength) && (tells & kLowerCase) == 0) {
     text = given;
     return;
   }
@@ -201,22 +203,28 @@ void typeText(std::string_view given, std::size_t k, std::string_view& text, Row
 bool holdsALineEnd(std::string_view text) { return text.find('\n') != std::string_view::npos; }
 
 // The texts of a row's fields 2 to 6 in code page 437: the table's bytes where they are
-// plain ASCII, else their conversion. False, with findings where asked, where a text
-// holds a character code page 437 lacks.
-bool storedTextsOf(const TableRow& row, RecordTexts& given, RowStorage& storage,
+// plain ASCII, else their conversion, and what the bytes of each tell (tellsOf). False,
+// with findings where asked, where a text holds a character code page 437 lacks.
+bool storedTextsOf(const TableRow& row, RecordTexts& given,
+                   std::array<std::uint8_t, kRecordTexts>& tells, RowStorage& storage,
                    Findings* findings) {
   bool sound = true;
   std::string problem;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
     const std::string_view field = row.fields[k + 1].text;
+    given[k] = {};
+    tells[k] = 0;
     if (row.lastLine != row.line && holdsALineEnd(field)) {  // told of apart
-      given[k] = {};
       sound = false;
-    } else if (isPlainAscii(field)) {
+      continue;
+    }
+    tells[k] = tellsOf(field);
+    if ((tells[k] & kNotPlain) == 0) {
       given[k] = field;  // the same bytes in code page 437
     } else if (std::optional<std::string> stored = storedText(field, problem)) {
       storage.converted[k] = std::move(*stored);
       given[k] = storage.converted[k];
+      tells[k] = tellsOf(given[k]);
     } else {
       if (findings != nullptr) {
         findings->error(row.line, std::string(kTextNames[k]) + " holds " + problem);
@@ -241,8 +249,9 @@ RecordTexts typedPuzzleOf(const PuzzleFile& file, int slot, RowStorage& storage)
   const RecordTexts held = file.texts(slot);
   RecordTexts texts;
   for (std::size_t k = 0; k < kRecordTexts; ++k) {
-    if (typesSoundly(held[k], k, 0, nullptr)) {
-      typeText(held[k], k, texts[k], storage);
+    const std::uint8_t tells = tellsOf(held[k]);
+    if (typesSoundly(held[k], tells, k, 0, nullptr)) {
+      typeText(held[k], tells, k, texts[k], storage);
     } else {
       texts[k] = held[k];
     }
@@ -389,7 +398,8 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
       sound = false;
     }
     RecordTexts given;
-    sound = storedTextsOf(tableRow, given, storage, &findings) && sound;
+    std::array<std::uint8_t, kRecordTexts> tells{};
+    sound = storedTextsOf(tableRow, given, tells, storage, &findings) && sound;
     // A puzzle to add that a slot holds as it stands: skipped, however it types.
     if (request.add && sound) {
       const auto same = held.asTheyStand.find(puzzleHash(given));
@@ -404,7 +414,7 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     const RecordTexts slotHolds = row.named != 0 && sound ? file.texts(row.named) : none;
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
       if (given[k] == slotHolds[k]) continue;
-      sound = typesSoundly(given[k], k, line, &findings) && sound;
+      sound = typesSoundly(given[k], tells[k], k, line, &findings) && sound;
     }
     const auto blank = [&](std::size_t k) {
       return given[k] == slotHolds[k] ? slotHolds[k].empty() : withoutOuterBlanks(given[k]).empty();
@@ -426,9 +436,10 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
           continue;
         }
         std::string_view text;
-        typeText(given[k], k, text, storage);
+        typeText(given[k], tells[k], k, text, storage);
         row.sizes[k] = static_cast<std::uint8_t>(text.size());
-        const bool inTable = text == given[k] && liesWithin(given[k], typed.table);
+        // (A text that typing changes lies in the storage, never in the table.)
+        const bool inTable = text.data() == given[k].data() && liesWithin(text, typed.table);
         if (inTable) {  // as almost every text of a table stands
           row.at[k] = static_cast<std::uint32_t>(given[k].data() - typed.table.data());
           continue;
@@ -556,29 +567,32 @@ void assignSlots(std::vector<Row>& rows, const PuzzleFile& file, const ImportReq
   }
 }
 
-// The third pass: what each row makes of its slot, in the next version of the file. A
-// row whose three lines are empty frees its slot whole: the blank record.
+// What a row gives its slot: its texts, or the blank record where its three lines are
+// empty (the slot freed whole).
+// (`held`: what the slot holds.)
+RecordTexts newTextsOf(const Row& row, const TypedTexts& typed, const RecordTexts& held) {
+  const RecordTexts texts = textsOf(row, typed, held);
+  if (texts[0].empty() && texts[1].empty() && texts[2].empty()) return RecordTexts{};
+  return texts;
+}
+
+// The third pass: what each row makes of its slot, in the next version of the file,
+// whose new lines are made as it is written (newTextsOf).
 void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const TypedTexts& typed,
                NextVersion& next, Changes& changes, Findings& findings, bool dryRun) {
-  if (!dryRun) next.reserve(rows.size());
-  const RecordTexts blank;
+  std::string told;  // a dry run's line for a row, its room kept from one to the next
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
     const RecordTexts held = file.texts(row.slot);
-    RecordTexts texts = textsOf(row, typed, held);
+    const RecordTexts texts = newTextsOf(row, typed, held);
     const bool wasFree = file.isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
-    if (isFree) texts = blank;
     const char* what = nullptr;
     if (texts == held) {
       next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
       what = "unchanged";
     } else {
-      if (dryRun) {
-        next.markChanged(row.slot);  // a forecast writes no line
-      } else {
-        next.change(row.slot, texts, file.number(row.slot));
-      }
+      next.markChanged(row.slot);
       if (wasFree && !isFree) {
         changes.added.push_back(row.slot);
         what = "added";
@@ -591,11 +605,11 @@ void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const Typed
       }
     }
     if (dryRun) {
-      std::string told = "slot ";
+      told = "slot ";
       told += std::to_string(row.slot);
       told += ": ";
       told += what;
-      findings.tell(row.line, std::move(told));
+      findings.tell(row.line, told);
     }
   }
 }
@@ -603,7 +617,7 @@ void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const Typed
 // "3 to 14", "5, 9", "1 to 3, 7"; after six of them, "and 812 more".
 std::string slotList(std::vector<int> slots) {
   constexpr int kShown = 6;
-  std::sort(slots.begin(), slots.end());
+  if (!std::is_sorted(slots.begin(), slots.end())) std::sort(slots.begin(), slots.end());
   std::string text;
   int pieces = 0;
   for (std::size_t i = 0; i < slots.size();) {
@@ -658,11 +672,16 @@ std::string rowsSummary(const Changes& changes, bool dryRun) {
 
 // What the rewrite does besides the rows: records it writes otherwise than the file
 // holds them, blank records for slots the file lacks, and what it drops.
-std::string othersSummary(const PuzzleFile& file, const NextVersion& next, bool dryRun) {
+std::string othersSummary(const PuzzleFile& file, const NextVersion& next, const Changes& changes,
+                          bool dryRun) {
+  std::vector<bool> changed(static_cast<std::size_t>(file.slots()) + 1);  // by slot
+  for (const std::vector<int>* slots : {&changes.added, &changes.changed, &changes.freed}) {
+    for (const int slot : *slots) changed[static_cast<std::size_t>(slot)] = true;
+  }
   std::vector<int> rewritten;
   std::vector<int> blank;
   for (int slot = 1; slot <= file.slots(); ++slot) {
-    if (next.changes(slot)) continue;
+    if (changed[static_cast<std::size_t>(slot)]) continue;
     if (slot > file.records()) {
       blank.push_back(slot);
     } else if (!file.isAsWritten(slot) ||
@@ -779,7 +798,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     printTally(out, {&findings});
     return kStatusFindingsOrRefusal;
   }
-  const std::string others = othersSummary(*file, next, request.dryRun);
+  const std::string others = othersSummary(*file, next, changes, request.dryRun);
   const char* const running =
       "vrxu: another editor is working in this game folder: it may change ZAZADE.DAT first\n";
   if (!changes.any()) {
@@ -797,7 +816,13 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     return kStatusDone;
   }
   try {
-    saveNextVersion(*file, next, fs, Backup::kKeepTheOldFile);
+    std::vector<const Row*> rowOf(static_cast<std::size_t>(file->slots()) + 1);  // by slot
+    for (const Row& row : rows) {
+      if (row.slot != 0) rowOf[static_cast<std::size_t>(row.slot)] = &row;
+    }
+    saveNextVersion(*file, next, fs, Backup::kKeepTheOldFile, [&](int slot) {
+      return newTextsOf(*rowOf[static_cast<std::size_t>(slot)], typed, file->texts(slot));
+    });
     out << "vrxu: " << rowsSummary(changes, false) << others << "; "
         << SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup)
         << " holds the file as it was\n";

@@ -128,9 +128,10 @@ void readRow(std::string_view table, std::size_t& at, char separator, int& line,
           continue;
         }
         // The closing quote: the text up to it, then the separator or the line end.
-        const std::string_view quoted = table.substr(0, quote);
-        for (std::size_t lf = quoted.find('\n', at); lf != kNone; lf = quoted.find('\n', lf + 1)) {
-          ++line;  // a line end the field holds
+        if (quote > end) {  // the field holds line ends: the row ends at a later one
+          const std::string_view quoted = table.substr(0, quote);
+          for (std::size_t lf = end; lf != kNone; lf = quoted.find('\n', lf + 1)) ++line;
+          end = lineEndFrom(table, quote + 1);
         }
         if (text != nullptr) {
           text->append(table, from, quote - from);
@@ -139,7 +140,6 @@ void readRow(std::string_view table, std::size_t& at, char separator, int& line,
           field.text = table.substr(at + 1, quote - at - 1);
         }
         at = quote + 1;
-        end = lineEndFrom(table, at);
         const std::size_t next = std::min(table.find(separator, at), end);
         const std::string_view after = withoutCarriageReturn(table.substr(at, next - at));
         if (!after.empty()) {  // bytes after the closing quote: kept, and the field broken

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "base/number_text.h"
 #include "records/game_files.h"
@@ -36,15 +38,6 @@ void NextVersion::change(int slot, const RecordTexts& texts, float number) {
 }
 
 void NextVersion::markChanged(int slot) { entryFor(slot); }
-
-void NextVersion::reserve(std::size_t changes) {
-  // The longest line of texts within the limits: each text between quotes, the number
-  // at its longest, an empty trailing text, the commas between the seven, CR LF.
-  constexpr std::size_t kLongest = kPuzzleLines * (kLineLength + 2) + 2 * (kTextLength + 2) +
-                                   kMaxNumberText + 2 + (kRecordTexts + 1) + 2;
-  changed_.reserve(changes);
-  lines_.reserve(changes * kLongest);
-}
 
 void NextVersion::keepWhole(int slot) {
   const auto at = std::lower_bound(kept_.begin(), kept_.end(), slot);
@@ -94,7 +87,8 @@ void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, s
   appendKeptLine(file, next, slot, line);
 }
 
-void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer) {
+void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer,
+                      const ChangedTexts& changedTexts) {
   // Lines that stand one after another where they are kept (records as they stand in
   // the file, new lines in the order they were made) go out as one span.
   std::string_view span;
@@ -102,8 +96,10 @@ void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWri
   auto change = next.changed_.begin();  // the next change, slot after slot
   for (int slot = 1; slot <= file.slots(); ++slot) {
     std::string_view piece;
+    bool marked = false;  // changed, its line to be made now
     if (change != next.changed_.end() && change->slot == slot) {
       piece = std::string_view(next.lines_).substr(change->at, change->size);
+      marked = change->size == 0;
       ++change;
     } else {
       piece = asItStands(file, next, slot);
@@ -116,19 +112,25 @@ void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWri
     span = piece;
     if (!piece.empty()) continue;
     line.clear();
-    appendKeptLine(file, next, slot, line);
+    if (!marked) {
+      appendKeptLine(file, next, slot, line);
+    } else if (changedTexts) {
+      appendRecordLine(line, changedTexts(slot), file.number(slot));
+    } else {
+      throw std::logic_error("writeNextVersion: no texts for slot " + std::to_string(slot));
+    }
     writer.writeLines(line);
   }
   writer.writeLines(span);
 }
 
-bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs,
-                     Backup backup) {
+bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs, Backup backup,
+                     const ChangedTexts& changedTexts) {
   SafeWriter out(fs, kPuzzleFile);
   if (backup == Backup::kKeepTheOldFile) out.keepOldAs(kPuzzleBackup);
   out.unlessSameAs(file.bytes());
   RecordWriter writer(out);
-  writeNextVersion(file, next, writer);
+  writeNextVersion(file, next, writer, changedTexts);
   writer.flush();
   return out.commit();
 }

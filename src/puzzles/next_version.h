@@ -6,6 +6,7 @@
 // It holds only those decisions; the file they apply to is passed in.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,14 +19,17 @@
 
 namespace vrxu {
 
+// The new texts of a slot marked changed (NextVersion::markChanged), asked for as the
+// version is written: an import keeps them where its table holds them, so that no
+// second copy of the file is made of its new lines.
+using ChangedTexts = std::function<RecordTexts(int slot)>;
+
 class NextVersion {
  public:
   // The slot gets `texts` and `number` (an entry's or a row's values for it).
   void change(int slot, const RecordTexts& texts, float number);
-  // Room for `changes` changes of texts within the limits at once (an import's), so
-  // that the lines are not moved as they come.
-  void reserve(std::size_t changes);
-  // The slot changes, its new line not made: for a forecast that writes nothing.
+  // The slot changes, its new line not made now: its texts are asked for as the
+  // version is written (ChangedTexts), or never, by a forecast that writes nothing.
   void markChanged(int slot);
   // The slot keeps its record whole, as a stored slot does.
   void keepWhole(int slot);
@@ -40,11 +44,11 @@ class NextVersion {
 
  private:
   friend void writeNextVersion(const PuzzleFile& file, const NextVersion& next,
-                               RecordWriter& writer);
+                               RecordWriter& writer, const ChangedTexts& changedTexts);
   struct Changed {
     int slot = 0;
-    std::size_t at = 0;  // where its line lies in lines_
-    std::size_t size = 0;
+    std::size_t at = 0;    // where its line lies in lines_
+    std::size_t size = 0;  // 0: the line is made as the version is written
   };
   // The slot's entry in changed_, made where there is none.
   Changed& entryFor(int slot);
@@ -55,11 +59,14 @@ class NextVersion {
   int walked_ = 0;
 };
 
-// The record line that `slot` gets in the next version, appended to `line`.
+// The record line that `slot` gets in the next version, appended to `line` (none for
+// a slot marked changed).
 void appendNextLine(const PuzzleFile& file, const NextVersion& next, int slot, std::string& line);
 // The whole next version, through `writer`: lines that stand in the file as they are
-// written are copied as they stand.
-void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer);
+// written are copied as they stand; slots marked changed get the line of the texts
+// that `changedTexts` gives them and their number.
+void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWriter& writer,
+                      const ChangedTexts& changedTexts = nullptr);
 
 // How a save treats the file it replaces: until a run has changed the file, a save
 // keeps it as ZAZADE.BAK; the saves after that do not (the backup holds the file as it
@@ -70,8 +77,8 @@ enum class Backup { kKeepTheOldFile, kNone };
 // changed puzzle, an import. When that is byte for byte the file as read (and the file
 // is still so), the file and its backup stay as they stand. Returns whether the file
 // was replaced.
-bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs,
-                     Backup backup);
+bool saveNextVersion(const PuzzleFile& file, const NextVersion& next, FileSystem& fs, Backup backup,
+                     const ChangedTexts& changedTexts = nullptr);
 
 // The blank record of slot k: five empty texts, the number k and an empty trailing text.
 void writeBlankRecord(RecordWriter& writer, int slot);

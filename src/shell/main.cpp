@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -112,21 +113,25 @@ std::optional<std::string> readTable(const std::string& name, std::string& why, 
       tooLarge();
       read = false;
     } else {
-      bytes.reserve(static_cast<std::size_t>(info.st_size));
+      bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
     }
   }
-  char buffer[64 * 1024];
+  // Read straight into the bytes, their room grown only when it is full: a file's size
+  // and one byte more at once (the read that finds its end).
+  std::size_t size = 0;
   while (read) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (size == bytes.size()) bytes.resize(std::max(bytes.capacity(), size + 64 * 1024));
+    const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) why = std::strerror(errno);
     if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kLargestTable) {  // standard input, a device, a pipe: up to there
+    size += static_cast<std::size_t>(got);
+    if (size > kLargestTable) {  // standard input, a device, a pipe: up to there
       tooLarge();
       break;
     }
   }
+  bytes.resize(size);
   if (fd != STDIN_FILENO) ::close(fd);
   if (!why.empty()) return std::nullopt;
   return bytes;
