@@ -588,7 +588,11 @@ void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const Typed
     const bool wasFree = file.isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
     const char* what = nullptr;
-    if (texts == held) {
+    // (A text taken as the slot holds it is the same bytes: no need to compare them.)
+    const auto same = [](std::string_view a, std::string_view b) {
+      return (a.data() == b.data() && a.size() == b.size()) || a == b;
+    };
+    if (std::equal(texts.begin(), texts.end(), held.begin(), same)) {
       next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
       what = "unchanged";
     } else {
@@ -798,7 +802,6 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     printTally(out, {&findings});
     return kStatusFindingsOrRefusal;
   }
-  const std::string others = othersSummary(*file, next, changes, request.dryRun);
   const char* const running =
       "vrxu: another editor is working in this game folder: it may change ZAZADE.DAT first\n";
   if (!changes.any()) {
@@ -810,6 +813,7 @@ int importPuzzles(FileSystem& fs, const ImportRequest& request, std::ostream& ou
     if (editorRunning) out << running;
     return kStatusDone;
   }
+  const std::string others = othersSummary(*file, next, changes, request.dryRun);
   if (request.dryRun) {
     out << "vrxu: " << rowsSummary(changes, true) << others << "; nothing written (--dry-run)\n";
     if (editorRunning) out << running;
