@@ -6,6 +6,7 @@
 // with the first line and how many more.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ class Findings {
     add(line, Weight::kTold, what);
     ++told_;
   }
+  // Room for `lines` more short lines at once (a dry run tells of every row), so that
+  // what is found is not moved as it comes.
+  void reserve(std::size_t lines) {
+    found_.reserve(found_.size() + lines);
+    texts_.reserve(texts_.size() + lines * 24);
+  }
   // The findings (errors, warnings and notes).
   int count() const { return static_cast<int>(found_.size()) - told_; }
   int errors() const;
@@ -39,11 +46,12 @@ class Findings {
   struct Found {
     int line;
     Weight weight;
-    std::size_t at;  // where its text lies in texts_
-    std::size_t size;
+    std::uint32_t at;    // where its text lies in texts_ (a table of at most 16 MiB has
+    std::uint32_t size;  // findings of far less than 4 GiB)
   };
   void add(int line, Weight weight, std::string_view what) {
-    found_.push_back({line, weight, texts_.size(), what.size()});
+    found_.push_back({line, weight, static_cast<std::uint32_t>(texts_.size()),
+                      static_cast<std::uint32_t>(what.size())});
     texts_ += what;
   }
   std::string_view textOf(const Found& found) const {

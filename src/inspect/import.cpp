@@ -45,11 +45,12 @@ struct Row {
   int slot = 0;                                    // the slot it goes to; 0: none
   std::array<std::uint32_t, kRecordTexts> at{};    // where each typed text lies
   std::array<std::uint8_t, kRecordTexts> sizes{};  // and its length
-  std::uint8_t typedApart = 0;  // bit k: text k lies in the import's storage, not the table
-  std::uint8_t asHeld = 0;      // bit k: text k is what the named slot holds
-  std::size_t puzzle = 0;       // a hash of the puzzle it gives, where it is to be added
-  bool merged = false;          // it gives the same puzzle as an earlier row for its slot
-  bool faulty = false;          // its texts have findings
+  std::uint8_t typedApart = 0;   // bit k: text k lies in the import's storage, not the table
+  std::uint8_t asHeld = 0;       // bit k: text k is what the named slot holds
+  std::uint8_t typedAsHeld = 0;  // bit k: text k, typed, is what the named slot holds
+  std::size_t puzzle = 0;        // a hash of the puzzle it gives, where it is to be added
+  bool merged = false;           // it gives the same puzzle as an earlier row for its slot
+  bool faulty = false;           // its texts have findings
 };
 
 std::string plural(std::size_t count, const char* one, const char* many) {
@@ -437,6 +438,9 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
         }
         std::string_view text;
         typeText(given[k], tells[k], k, text, storage);
+        if (row.named != 0 && text == slotHolds[k]) {
+          row.typedAsHeld = static_cast<std::uint8_t>(row.typedAsHeld | (1u << k));
+        }
         row.sizes[k] = static_cast<std::uint8_t>(text.size());
         // (A text that typing changes lies in the storage, never in the table.)
         const bool inTable = text.data() == given[k].data() && liesWithin(text, typed.table);
@@ -581,18 +585,20 @@ RecordTexts newTextsOf(const Row& row, const TypedTexts& typed, const RecordText
 void applyRows(const std::vector<Row>& rows, const PuzzleFile& file, const TypedTexts& typed,
                NextVersion& next, Changes& changes, Findings& findings, bool dryRun) {
   std::string told;  // a dry run's line for a row, its room kept from one to the next
+  if (dryRun) findings.reserve(rows.size());
   for (const Row& row : rows) {
     if (row.slot == 0) continue;
     const RecordTexts held = file.texts(row.slot);
     const RecordTexts texts = newTextsOf(row, typed, held);
     const bool wasFree = file.isFree(row.slot);
     const bool isFree = texts[0].empty() && texts[1].empty() && texts[2].empty();
+    // Whether the slot stays as it is: for a row that names its slot and gives it a
+    // puzzle, known from the reading, which compared each text with the slot's.
+    const bool unchanged = row.named != 0 && !isFree
+                               ? (row.asHeld | row.typedAsHeld) == (1u << kRecordTexts) - 1
+                               : texts == held;
     const char* what = nullptr;
-    // (A text taken as the slot holds it is the same bytes: no need to compare them.)
-    const auto same = [](std::string_view a, std::string_view b) {
-      return (a.data() == b.data() && a.size() == b.size()) || a == b;
-    };
-    if (std::equal(texts.begin(), texts.end(), held.begin(), same)) {
+    if (unchanged) {
       next.keepWhole(row.slot);  // kept whole, not cut as records no row names are
       what = "unchanged";
     } else {

@@ -32,9 +32,11 @@ NextVersion::Changed& NextVersion::entryFor(int slot) {
 
 void NextVersion::change(int slot, const RecordTexts& texts, float number) {
   Changed& entry = entryFor(slot);
-  entry.at = lines_.size();
+  const std::size_t at = lines_.size();
   appendRecordLine(lines_, texts, number);
-  entry.size = lines_.size() - entry.at;
+  // (A run's lines stay far below 4 GiB: it changes one slot a keystroke.)
+  entry.at = static_cast<std::uint32_t>(at);
+  entry.size = static_cast<std::uint32_t>(lines_.size() - at);
 }
 
 void NextVersion::markChanged(int slot) { entryFor(slot); }

@@ -6,6 +6,7 @@
 // It holds only those decisions; the file they apply to is passed in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,8 +48,8 @@ class NextVersion {
                                RecordWriter& writer, const ChangedTexts& changedTexts);
   struct Changed {
     int slot = 0;
-    std::size_t at = 0;    // where its line lies in lines_
-    std::size_t size = 0;  // 0: the line is made as the version is written
+    std::uint32_t at = 0;    // where its line lies in lines_
+    std::uint32_t size = 0;  // 0: the line is made as the version is written
   };
   // The slot's entry in changed_, made where there is none.
   Changed& entryFor(int slot);
