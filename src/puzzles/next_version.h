@@ -1,6 +1,7 @@
 // NextVersion: the ZAZADE.DAT that a run or an import writes next, as what it makes of
-// the slots of a PuzzleFile: for some slots a new record line (what an entry or a row
-// gave them), for the others their record as read, kept whole where the run has walked
+// the slots of a PuzzleFile: for some slots a new record line (what an entry gave them,
+// or, made as the version is written, what an import's row gives them), for the others
+// their record as read, kept whole where the run has walked
 // past it or a row kept it, cut to the limits where a run carries it over; a blank
 // record beyond the file's last record. Every text in upper case, one line per slot.
 // It holds only those decisions; the file they apply to is passed in.
