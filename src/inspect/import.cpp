@@ -438,7 +438,8 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
         }
         std::string_view text;
         typeText(given[k], tells[k], k, text, storage);
-        if (row.named != 0 && text == slotHolds[k]) {
+        // (Where typing left the text as given, it differs from the slot's, as above.)
+        if (row.named != 0 && text.data() != given[k].data() && text == slotHolds[k]) {
           row.typedAsHeld = static_cast<std::uint8_t>(row.typedAsHeld | (1u << k));
         }
         row.sizes[k] = static_cast<std::uint8_t>(text.size());
