@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,31 @@ TEST(PuzzleFile, TheNextVersionIsTheValuesWrittenWhateverIsCopied) {
     ++compared;
   }
   EXPECT_GT(compared, 500);
+}
+
+// A slot marked changed gets, as the version is written, the line of the texts then
+// given for it and its own number; the other slots are written as ever. Marked, but
+// with no texts to give, is a programming error.
+TEST(PuzzleFile, ASlotMarkedChangedTakesTheTextsGivenAsTheVersionIsWritten) {
+  const std::string one = rec("A", "", "", "", "", "1") + "\r\n";
+  const std::string two = rec("b", "", "", "", "", "2") + "\r\n";
+  const PuzzleFile file = fileOf(one + two + rec("C", "", "", "", "", "3") + "\r\n", 4);
+  NextVersion next;
+  next.markChanged(3);
+  next.change(1, {"X", "", "", "", ""}, 1);
+  std::vector<int> asked;
+  StringSink sink;
+  RecordWriter out(sink);
+  writeNextVersion(file, next, out, [&asked](int slot) {
+    asked.push_back(slot);
+    return RecordTexts{"night", "", "", "a clue", "resp"};
+  });
+  out.flush();
+  EXPECT_EQ(asked, std::vector<int>{3});
+  EXPECT_EQ(sink.bytes, rec("X", "", "", "", "", "1") + "\r\n" + rec("B", "", "", "", "", "2") +
+                            "\r\n" + rec("NIGHT", "", "", "A CLUE", "RESP", "3") + "\r\n" +
+                            rec("", "", "", "", "", "4") + "\r\n");
+  EXPECT_THROW(nextVersionOf(file, next), std::logic_error);
 }
 
 // The records of a file whose every record stands on lines of its own are read as the
