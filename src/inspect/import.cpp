@@ -413,12 +413,16 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     }
     // Each text as typing takes it, where it is not what the slot holds byte for byte.
     const RecordTexts slotHolds = row.named != 0 && sound ? file.texts(row.named) : none;
+    std::uint8_t asInSlot = 0;  // bit k: text k is what slotHolds holds, byte for byte
     for (std::size_t k = 0; k < kRecordTexts; ++k) {
-      if (given[k] == slotHolds[k]) continue;
-      sound = typesSoundly(given[k], tells[k], k, line, &findings) && sound;
+      if (given[k] == slotHolds[k]) asInSlot = static_cast<std::uint8_t>(asInSlot | (1u << k));
+    }
+    const auto isHeld = [asInSlot](std::size_t k) { return ((asInSlot >> k) & 1u) != 0; };
+    for (std::size_t k = 0; k < kRecordTexts; ++k) {
+      if (!isHeld(k)) sound = typesSoundly(given[k], tells[k], k, line, &findings) && sound;
     }
     const auto blank = [&](std::size_t k) {
-      return given[k] == slotHolds[k] ? slotHolds[k].empty() : withoutOuterBlanks(given[k]).empty();
+      return isHeld(k) ? slotHolds[k].empty() : withoutOuterBlanks(given[k]).empty();
     };
     if (sound && row.named == 0 && blank(0) && blank(1) && blank(2)) {
       findings.error(line, std::string("a row ") + (request.add ? "" : "without a number ") +
@@ -432,7 +436,7 @@ std::vector<Row> readRows(const ImportRequest& request, const PuzzleFile& file,
     row.faulty = !sound;
     if (sound) {
       for (std::size_t k = 0; k < kRecordTexts; ++k) {
-        if (row.named != 0 && given[k] == slotHolds[k]) {
+        if (row.named != 0 && isHeld(k)) {
           row.asHeld = static_cast<std::uint8_t>(row.asHeld | (1u << k));
           continue;
         }
