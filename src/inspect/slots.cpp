@@ -116,16 +116,8 @@ int setSlotCount(FileSystem& fs, int slots, std::ostream& out, std::ostream& err
       RecordWriter writer(puzzleFile);
       NextVersion next;
       next.walkPast(old);  // the records kept whole, as a run that walked past them
-      std::string line;
-      for (int slot = 1; slot <= slots; ++slot) {
-        if (slot > old) {
-          writeBlankRecord(writer, slot);
-          continue;
-        }
-        line.clear();
-        appendNextLine(*file, next, slot, line);
-        writer.writeLines(line);
-      }
+      next.setSlots(slots);
+      writeNextVersion(*file, next, writer);
       writer.flush();
     }
     SafeWriter gameState(fs, kGameStateFile);

@@ -96,7 +96,8 @@ void writeNextVersion(const PuzzleFile& file, const NextVersion& next, RecordWri
   std::string_view span;
   std::string line;
   auto change = next.changed_.begin();  // the next change, slot after slot
-  for (int slot = 1; slot <= file.slots(); ++slot) {
+  const int slots = next.slots_.value_or(file.slots());
+  for (int slot = 1; slot <= slots; ++slot) {
     std::string_view piece;
     bool marked = false;  // changed, its line to be made now
     if (change != next.changed_.end() && change->slot == slot) {

@@ -37,6 +37,9 @@ class NextVersion {
   void keepWhole(int slot);
   // Slots 1 to `slot` keep their records whole, as a run that walked past them does.
   void walkPast(int slot) { walked_ = slot; }
+  // The version has `slots` slots, not the file's (vrxu --slots): the records past them
+  // dropped, blank records after the file's last.
+  void setSlots(int slots) { slots_ = slots; }
 
   bool changes(int slot) const { return changedLine(slot).has_value(); }
   // The slot's new record line, or nothing where it keeps its record.
@@ -59,6 +62,7 @@ class NextVersion {
                                   // slot changed again)
   std::vector<int> kept_;         // by slot
   int walked_ = 0;
+  std::optional<int> slots_;  // none: the file's
 };
 
 // The record line that `slot` gets in the next version, appended to `line` (none for
