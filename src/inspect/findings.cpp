@@ -73,6 +73,10 @@ void Findings::printTo(std::ostream& out) const {
   out << lines;
 }
 
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 void printTally(std::ostream& out, const std::vector<const Findings*>& files) {
   int errors = 0;
   int warnings = 0;
@@ -86,7 +90,7 @@ void printTally(std::ostream& out, const std::vector<const Findings*>& files) {
   const auto part = [&line](int count, const char* one, const char* many) {
     if (count == 0) return;
     if (!line.empty()) line += ", ";
-    line += std::to_string(count) + " " + (count == 1 ? one : many);
+    line += plural(static_cast<std::size_t>(count), one, many);
   };
   part(errors, "error", "errors");
   part(warnings, "warning", "warnings");

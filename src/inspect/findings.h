@@ -65,6 +65,9 @@ class Findings {
   int told_ = 0;       // the lines among them that tell, without a weight
 };
 
+// A count and what it counts, as findings word it: "1 field", "3 fields".
+std::string plural(std::size_t count, const char* one, const char* many);
+
 // The count line after the findings of some files: "2 errors, 3 warnings, 1 note";
 // nothing where there are none.
 void printTally(std::ostream& out, const std::vector<const Findings*>& files);

@@ -53,10 +53,6 @@ struct Row {
   bool faulty = false;           // its texts have findings
 };
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // How to make room for `slots` slots, or why there is none.
 std::string roomFor(long slots) {
   if (slots > kMaxSlots) {

@@ -93,7 +93,7 @@ int setSlotCount(FileSystem& fs, int slots, std::ostream& out, std::ostream& err
       puzzles.error(lines->of(file->record(slot).first),
                     "slot " + std::to_string(slot) + " holds a puzzle: free it first (a row " +
                         "with its number and three empty lines, through vrxu --import), or " +
-                        "keep " + std::to_string(slot) + " slots");
+                        "keep " + plural(static_cast<std::size_t>(slot), "slot", "slots"));
     }
   }
   if (puzzles.count() > 0) {
@@ -128,8 +128,11 @@ int setSlotCount(FileSystem& fs, int slots, std::ostream& out, std::ostream& err
     if (puzzlesChange) puzzleFile.putInPlace();
     gameState.putInPlace();
     out << "vrxu: the slot count is now " << slots << " (it was " << old << ")";
-    if (slots > old) out << ": " << slots - old << " free slots added";
-    if (slots < old) out << ": " << old - slots << " free slots dropped";
+    const auto freeSlots = [](int count) {
+      return plural(static_cast<std::size_t>(count), "free slot", "free slots");
+    };
+    if (slots > old) out << ": " << freeSlots(slots - old) << " added";
+    if (slots < old) out << ": " << freeSlots(old - slots) << " dropped";
     if (puzzlesChange) {
       out << "; " << SafeWriter::backupPathOf(fs, kPuzzleFile, kPuzzleBackup)
           << " holds the puzzles as they were";

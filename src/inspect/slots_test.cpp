@@ -88,6 +88,33 @@ TEST(Slots, FewerSlotsOnlyWhereTheSlotsDroppedAreFree) {
   EXPECT_EQ(done.status, 1);
 }
 
+// One slot is worded as one.
+TEST(Slots, OneSlotIsOneSlot) {
+  const struct {
+    int from;
+    int to;
+    const char* out;
+  } cases[] = {
+      {1, 2,
+       "vrxu: the slot count is now 2 (it was 1): 1 free slot added; ZAZADE.BAK holds the "
+       "puzzles as they were\n"},
+      {2, 1,
+       "vrxu: the slot count is now 1 (it was 2): 1 free slot dropped; ZAZADE.BAK holds the "
+       "puzzles as they were\n"},
+      {1, 0,
+       "ZAZADE.DAT:1: error: slot 1 holds a puzzle: free it first (a row with its number and "
+       "three empty lines, through vrxu --import), or keep 1 slot\n1 error\n"},
+  };
+  for (const auto& c : cases) {
+    GameFolder folder;
+    folder.writeGameState(c.from);
+    Lines lines{filled("   CAT   ", 1)};
+    if (c.from == 2) lines.push_back(GameFolder::blankRecord(2));
+    folder.writePuzzles(lines);
+    EXPECT_EQ(slotsTo(c.to).out, c.out) << c.from << " to " << c.to;
+  }
+}
+
 TEST(Slots, ARunningEditorOrAShiftedFileRefuses) {
   GameFolder folder;
   folder.writeGameState(2);
