@@ -25,6 +25,10 @@ std::string_view withoutOuterBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool onlyBlanksAndLineEnds(std::string_view bytes) {
+  return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
+}
+
 bool liesWithin(std::string_view part, std::string_view whole) {
   const std::less<const char*> before;  // (pointers into different arrays compare so)
   return !before(part.data(), whole.data()) &&

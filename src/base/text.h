@@ -25,6 +25,9 @@ bool hasLowerCase(std::string_view bytes);
 // The text without the blanks at its start and end.
 std::string_view withoutOuterBlanks(std::string_view text);
 
+// Whether the bytes hold nothing but blanks, CRs and LFs.
+bool onlyBlanksAndLineEnds(std::string_view bytes);
+
 // Whether `part` lies within the bytes of `whole` (a view of them, not a copy).
 bool liesWithin(std::string_view part, std::string_view whole);
 

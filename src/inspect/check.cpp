@@ -63,10 +63,6 @@ std::string told(const FatalError& error) {
   return error.detail().empty() ? error.message() : error.message() + ": " + error.detail();
 }
 
-bool onlyBlanksAndLineEnds(std::string_view bytes) {
-  return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
-}
-
 // How a line of bytes ends: nothing when it ends with CR LF.
 std::optional<std::string> oddLineEnd(std::string_view bytes) {
   if (bytes.ends_with("\r\n")) return std::nullopt;
@@ -75,22 +71,21 @@ std::optional<std::string> oddLineEnd(std::string_view bytes) {
   return std::string("no line end");
 }
 
-// The Ctrl-Z that ends a file's data early, and zero bytes, which the reader drops.
+// The Ctrl-Z that ends a file's data early, and zero bytes, which the reader drops:
+// worded as the same faults of the puzzle file are.
 void checkBytes(std::string_view bytes, const LineNumbers& lines, Findings& findings) {
+  const auto warn = [&](FileFault::Kind kind, std::size_t at, std::size_t count) {
+    const int line = lines.of(at);
+    findings.warning(line, faultFinding(FileFault{kind, line, line, 0, count}, 0, {}));
+  };
   const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
   const std::size_t zeros =
       static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + end, '\0'));
-  if (zeros > 0) {
-    findings.warning(lines.of(bytes.find('\0')),
-                     std::to_string(zeros) + " zero bytes: dropped when the editor reads the file");
-  }
+  if (zeros > 0) warn(FileFault::Kind::kZeroBytes, bytes.find('\0'), zeros);
   if (end < bytes.size() && !onlyBlanksAndLineEnds(bytes.substr(end + 1))) {
-    const std::string what = "a Ctrl-Z ends the data here: the " +
-                             std::to_string(bytes.size() - end) +
-                             " bytes from it on are dropped at the next run";
-    findings.warning(lines.of(end), what);
+    warn(FileFault::Kind::kDataAfterEnd, end, bytes.size() - end);
   } else if (end < bytes.size()) {
-    findings.warning(lines.of(end), "a Ctrl-Z after the data: dropped at the next run");
+    warn(FileFault::Kind::kEndAfterData, end, 0);
   }
 }
 

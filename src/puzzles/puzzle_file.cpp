@@ -19,10 +19,6 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-bool onlyBlanksAndLineEnds(std::string_view bytes) {
-  return bytes.find_first_not_of(" \r\n") == kNone;
-}
-
 // The length of the line end at `at`: 2 for CR LF, 1 for a lone CR or LF, 0 for none.
 std::size_t lineEndLength(std::string_view data, std::size_t at) {
   if (at >= data.size()) return 0;
