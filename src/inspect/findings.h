@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -46,10 +47,12 @@ class Findings {
   struct Found {
     int line;
     Weight weight;
-    std::uint32_t at;    // where its text lies in texts_ (a table of at most 16 MiB has
-    std::uint32_t size;  // findings of far less than 4 GiB)
+    std::uint32_t at;  // where its text lies in texts_
+    std::uint32_t size;
   };
   void add(int line, Weight weight, std::string_view what) {
+    // (Past 4 GiB of texts the offsets cannot say where: taken as out of memory.)
+    if (texts_.size() + what.size() > UINT32_MAX) throw std::bad_alloc();
     found_.push_back({line, weight, static_cast<std::uint32_t>(texts_.size()),
                       static_cast<std::uint32_t>(what.size())});
     texts_ += what;
